@@ -1,7 +1,6 @@
 #include "Canvas.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
@@ -19,13 +18,27 @@ TColor ColorOfWord(std::uint32_t word) {
     return red | green << 8 | blue << 16;
 }
 
-// The largest s with s * s <= n, for n < 2^63. The double estimate is off by at most one
-// and the integer steps correct it, so the result is exact.
+// The largest s with s * s <= n, for 0 <= n < 2^63, digit by digit in base 4.
 std::int64_t FloorSqrt(std::int64_t n) {
-    auto s = static_cast<std::int64_t>(std::sqrt(static_cast<double>(n)));
-    while (s * s > n) --s;
-    while ((s + 1) * (s + 1) <= n) ++s;
-    return s;
+    std::int64_t root = 0;
+    for (std::int64_t bit = std::int64_t{1} << 62; bit > 0; bit >>= 2) {
+        if (n >= root + bit) {
+            n -= root + bit;
+            root = (root >> 1) + bit;
+        } else {
+            root >>= 1;
+        }
+    }
+    return root;
+}
+
+// The largest s <= edge with s * s < bound (bound > 0), where edge is that value for the
+// row before. Along a circle of screen size the edge moves a step or two a row; a circle
+// far larger than the bitmap can jump further, and then the square root is taken instead.
+std::int64_t EdgeInside(std::int64_t edge, std::int64_t bound) {
+    for (int step = 0; edge * edge >= bound; --edge)
+        if (++step == 4) return FloorSqrt(bound - 1);
+    return edge;
 }
 
 int PenWidth(const TPen& pen) {
@@ -43,11 +56,13 @@ void TCanvas::Resize(int width, int height) {
     pixels_.assign(std::size_t(width_) * std::size_t(height_), ScreenWord(clBlack));
 }
 
-void TCanvas::FillSpan(std::int64_t y, std::int64_t x0, std::int64_t x1, std::uint32_t word) {
+inline void TCanvas::FillSpan(std::int64_t y, std::int64_t x0, std::int64_t x1,
+                              std::uint32_t word) {
     x0 = std::max<std::int64_t>(x0, 0);
     x1 = std::min<std::int64_t>(x1, width_ - 1);
     if (y < 0 || y >= height_ || x0 > x1) return;
-    std::fill(pixels_.begin() + y * width_ + x0, pixels_.begin() + y * width_ + x1 + 1, word);
+    std::uint32_t* row = pixels_.data() + y * width_;
+    std::fill(row + x0, row + x1 + 1, word);
 }
 
 void TCanvas::FillBlock(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1,
@@ -63,10 +78,11 @@ void TCanvas::Ellipse(std::int64_t left, std::int64_t top, std::int64_t right,
     const std::int64_t side = right - left;
     if (Pen.Style == TPenStyle::Clear || side <= 0 || side != bottom - top || side % 2 != 0)
         return;
-    if (std::max({std::abs(left), std::abs(top), std::abs(right), std::abs(bottom)}) > limit)
+    if (side > limit ||
+        std::max({std::abs(left), std::abs(top), std::abs(right), std::abs(bottom)}) > limit)
         return;
 
-    // Within these bounds r < 2^31 and every square below stays under 2^63.
+    // Within these bounds r <= 2^31 and every square below stays under 2^63.
     const std::int64_t r = side / 2;
     const std::int64_t cx = left + r;
     const std::int64_t cy = top + r;
@@ -79,18 +95,35 @@ void TCanvas::Ellipse(std::int64_t left, std::int64_t top, std::int64_t right,
     const std::uint32_t word = ScreenWord(Pen.Color);
     const std::int64_t outer2 = outer * outer;
     const std::int64_t inner2 = inner * inner;
-    const std::int64_t yEnd = std::min<std::int64_t>(cy + reach, height_ - 1);
-    for (std::int64_t y = std::max<std::int64_t>(cy - reach, 0); y <= yEnd; ++y) {
-        const std::int64_t dy2 = (y - cy) * (y - cy);
-        // Covered offsets dx along this row: inner2 <= dx^2 + dy2 < outer2.
-        const std::int64_t farthest = FloorSqrt(outer2 - dy2 - 1);
-        const std::int64_t nearest = inner2 > dy2 ? FloorSqrt(inner2 - dy2 - 1) + 1 : 0;
+    // The visible rows lie at vertical offsets dyFirst to dyLast above or below the centre.
+    const std::int64_t firstRow = std::max<std::int64_t>(cy - reach, 0);
+    const std::int64_t lastRow = std::min<std::int64_t>(cy + reach, height_ - 1);
+    if (firstRow > lastRow) return;
+    const std::int64_t dyFirst = cy < firstRow ? firstRow - cy : (cy > lastRow ? cy - lastRow : 0);
+    const std::int64_t dyLast = std::max(cy - firstRow, lastRow - cy);
+
+    // A row at offset dy covers the offsets dx with inner2 <= dx^2 + dy^2 < outer2, which
+    // run from nearest to farthest on either side of the centre. Both edges only move
+    // inwards as dy grows, so each row starts from the edges of the one before.
+    std::int64_t farthest = outer - 1;
+    std::int64_t insideInner = inner - 1;  // the largest dx with dx^2 + dy^2 < inner2
+    for (std::int64_t dy = dyFirst; dy <= dyLast; ++dy) {
+        const std::int64_t dy2 = dy * dy;
+        farthest = EdgeInside(farthest, outer2 - dy2);
+        std::int64_t nearest = 0;
+        if (inner2 > dy2) {
+            insideInner = EdgeInside(insideInner, inner2 - dy2);
+            nearest = insideInner + 1;
+        }
         if (nearest > farthest) continue;
-        if (nearest == 0) {
-            FillSpan(y, cx - farthest, cx + farthest, word);
-        } else {
-            FillSpan(y, cx - farthest, cx - nearest, word);
-            FillSpan(y, cx + nearest, cx + farthest, word);
+        for (const std::int64_t y : {cy - dy, cy + dy}) {
+            if (nearest == 0) {
+                FillSpan(y, cx - farthest, cx + farthest, word);
+            } else {
+                FillSpan(y, cx - farthest, cx - nearest, word);
+                FillSpan(y, cx + nearest, cx + farthest, word);
+            }
+            if (dy == 0) break;
         }
     }
 }

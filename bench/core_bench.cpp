@@ -1,0 +1,132 @@
+// Named scenes for the core: a frame in a steady run, the largest front against the
+// QPainter ellipse a Qt program would draw instead and against writing its pixels alone,
+// and one copy of the Surface as the yardstick for showing a frame.
+#include "Surface.h"
+#include "WaveField.h"
+
+#include <QImage>
+#include <QPainter>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr int frontRadius = 255;
+constexpr int centreX = 500, centreY = 250;
+
+// One frame at half the wave speed, with eight fronts in flight; the field starts over
+// before its fronts leave the Surface.
+void BM_StepFrameSteady(benchmark::State& state) {
+    WaveField field;
+    field.BackgroundColor = clWhite;
+    auto surface = CreateSurface();
+    const auto warmUp = [&] {
+        ResetWaves(field);
+        ClearSurface(*surface);
+        for (int frame = 0; frame < 255; ++frame) StepFrame(field, 16, *surface);
+    };
+    warmUp();
+    if (surface->Pixel(wavefield_detail::RoundToPixel(field.SourceX) + 2, 250) != clBlack)
+        state.SkipWithError("the source marker is missing");
+    for (auto _ : state) {
+        StepFrame(field, 16, *surface);
+        if (field.SourceX > 900) {
+            state.PauseTiming();
+            warmUp();
+            state.ResumeTiming();
+        }
+    }
+    benchmark::DoNotOptimize(surface->Bits());
+}
+BENCHMARK(BM_StepFrameSteady);
+
+void BM_DrawCircle255(benchmark::State& state) {
+    auto surface = CreateSurface();
+    ClearSurface(*surface);
+    DrawCircle(*surface, centreX, centreY, frontRadius, clBlack);
+    if (surface->Pixel(centreX + frontRadius, centreY) != clBlack)
+        state.SkipWithError("the ring is not drawn");
+    TColor color = clBlack;
+    for (auto _ : state) {
+        DrawCircle(*surface, centreX, centreY, frontRadius, color);
+        color ^= clWhite;
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_DrawCircle255);
+
+// The same non-antialiased 2-pixel ellipse drawn by QPainter on an image of the same size.
+void BM_QPainterEllipse255(benchmark::State& state) {
+    QImage image(SurfaceWidth, SurfaceHeight, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setBrush(Qt::NoBrush);
+    const QRect bounds(centreX - frontRadius, centreY - frontRadius, 2 * frontRadius,
+                       2 * frontRadius);
+    painter.setPen(QPen(Qt::black, 2));
+    painter.drawEllipse(bounds);
+    painter.end();
+    if (image.pixel(centreX + frontRadius, centreY) != qRgb(0, 0, 0))
+        state.SkipWithError("the ellipse is not drawn");
+    painter.begin(&image);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setBrush(Qt::NoBrush);
+    bool black = true;
+    for (auto _ : state) {
+        painter.setPen(QPen(black ? Qt::black : Qt::white, 2));
+        painter.drawEllipse(bounds);
+        black = !black;
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_QPainterEllipse255);
+
+// Writing only the pixels of the radius-255 ring, span by span, with nothing to compute.
+void BM_WriteRingPixelsOnly(benchmark::State& state) {
+    auto surface = CreateSurface();
+    ClearSurface(*surface);
+    DrawCircle(*surface, centreX, centreY, frontRadius, clBlack);
+    struct Span { int y, x0, x1; };
+    std::vector<Span> spans;
+    std::int64_t pixels = 0;
+    for (int y = 0; y < SurfaceHeight; ++y)
+        for (int x = 0; x < SurfaceWidth; ++x)
+            if (surface->Pixel(x, y) == clBlack) {
+                int end = x;
+                while (end + 1 < SurfaceWidth && surface->Pixel(end + 1, y) == clBlack) ++end;
+                spans.push_back({y, x, end});
+                pixels += end - x + 1;
+                x = end;
+            }
+    std::vector<std::uint32_t> buffer(std::size_t(SurfaceWidth) * SurfaceHeight, 0xFFFFFFFF);
+    std::uint32_t word = 0xFF000000;
+    for (auto _ : state) {
+        for (const Span& s : spans)
+            std::fill(&buffer[s.y * SurfaceWidth + s.x0], &buffer[s.y * SurfaceWidth + s.x1 + 1], word);
+        word ^= 0x00FFFFFF;
+        benchmark::ClobberMemory();
+    }
+    state.counters["spans"] = double(spans.size());
+    state.counters["pixels"] = double(pixels);
+}
+BENCHMARK(BM_WriteRingPixelsOnly);
+
+// One 1000 x 500 x 32-bit copy: what showing the Surface costs at the least.
+void BM_SurfaceCopyMemcpy(benchmark::State& state) {
+    auto surface = CreateSurface();
+    std::vector<std::uint32_t> screen(std::size_t(SurfaceWidth) * SurfaceHeight);
+    for (auto _ : state) {
+        std::memcpy(screen.data(), surface->Bits(), screen.size() * sizeof(std::uint32_t));
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * std::int64_t(screen.size() * sizeof(std::uint32_t)));
+}
+BENCHMARK(BM_SurfaceCopyMemcpy);
+
+}  // namespace
+
+BENCHMARK_MAIN();
