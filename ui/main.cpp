@@ -1,0 +1,15 @@
+#include "Unit1.h"
+
+#include <QApplication>
+
+int main() {
+    // The program takes no arguments: the application object gets only the program's name.
+    char name[] = "schallwandel";
+    char* arguments[] = {name, nullptr};
+    int count = 1;
+    QApplication application(count, arguments);
+    TForm1 form;
+    Form1 = &form;
+    Form1->show();
+    return application.exec();
+}
