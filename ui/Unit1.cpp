@@ -1,7 +1,10 @@
 #include "Unit1.h"
 
+#include "Pacing.h"
 #include "Surface.h"
 
+#include <QCloseEvent>
+#include <QCoreApplication>
 #include <QFont>
 #include <QLocale>
 
@@ -23,6 +26,8 @@ void TForm1::FormCreate() {
     // Qt paints every widget through its backing store: the window is double-buffered already.
     Surface = CreateSurface();
     Surface->Draw(0, 0, Image1->Picture());
+    surfaceImage_ = QImage(reinterpret_cast<const uchar*>(Surface->Bits()), Surface->Width(),
+                           Surface->Height(), QImage::Format_RGB32);
     Stopped = false;
     Field.BackgroundColor = clWhite;
     ShowSpeed();
@@ -42,7 +47,70 @@ QString SpeedReadout(int position, const QString& decimalPoint) {
            QString::number(thousandths % 1000).rightJustified(3, u'0');
 }
 
-void TForm1::Button1Click() {}
-void TForm1::Button2Click() {}
-void TForm1::Button3Click() {}
-void TForm1::Button4Click() {}
+// The animation runs inside the click handler that starts it and processes the window's
+// events itself on every pass, so every other handler runs nested inside it. A frame is
+// computed once enough passes have gone by (FramePacer); the Surface is shown every pass.
+void TForm1::RunAnimation() {
+    if (runDepth_ == MaxRunDepth) {
+        // Each Start during a run nests one more loop; past the bound the stack would give
+        // out. Starting the innermost loop's pacing over shows the same as a new loop would.
+        restartPace_ = true;
+        return;
+    }
+    ++runDepth_;
+    FramePacer pacer;
+    do {
+        pacer.BeginPass();
+        QCoreApplication::processEvents();
+        if (restartPace_) {
+            restartPace_ = false;
+            pacer.Restart();
+        }
+        if (pacer.FrameDue(ScrollBar2->value())) {
+            StepFrame(Field, ScrollBar1->value(), *Surface);
+            pacer.FrameDone();
+        }
+        PaintBox1->CopyImage(surfaceImage_);
+        if (PassObserver) PassObserver();
+    } while (!Stopped);
+    --runDepth_;
+    if (runDepth_ == 0 && closeRequested_) close();
+}
+
+void TForm1::Button1Click() {  // Start
+    ResetWaves(Field);
+    Button3->show();
+    Button4->hide();
+    ClearSurface(*Surface);
+    Stopped = false;
+    RunAnimation();
+}
+
+void TForm1::Button3Click() {  // Pause
+    Stopped = true;
+    Button3->hide();
+    Button4->show();
+}
+
+void TForm1::Button4Click() {  // Weiter
+    Button3->show();
+    Button4->hide();
+    Stopped = false;
+    RunAnimation();
+}
+
+void TForm1::Button2Click() {  // Ende
+    Stopped = true;
+    close();
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    // Only Pause and Ende stop a run: a close request from the window's frame keeps the
+    // animation going and closes the window once the loop has been left.
+    if (runDepth_ > 0 && !Stopped) {
+        closeRequested_ = true;
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
+}

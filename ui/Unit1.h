@@ -4,8 +4,10 @@
 #include "WaveField.h"
 #include "ui_Unit1.h"
 
+#include <QImage>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 // The program's one window: the drawing area with its frame, and the control strip with
@@ -17,6 +19,13 @@ class TForm1 : public QWidget, public Ui::TForm1 {
 public:
     explicit TForm1(QWidget* parent = nullptr);
 
+    // How deep Start may nest animation loops, each one a few kilobytes of stack.
+    static constexpr int MaxRunDepth = 64;
+    // How many animation loops are running, one inside the other.
+    int RunDepth() const { return runDepth_; }
+    // Called at the end of every pass of the animation loop; for tests that watch the loop.
+    std::function<void()> PassObserver;
+
 public slots:
     void Button1Click();      // Start
     void Button2Click();      // Ende
@@ -24,9 +33,18 @@ public slots:
     void Button4Click();      // Weiter
     void ScrollBar1Change();  // the source speed has moved
 
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     void FormCreate();
     void ShowSpeed();
+    void RunAnimation();
+
+    QImage surfaceImage_;  // the Surface's own pixels, as the screen takes them
+    int runDepth_ = 0;
+    bool restartPace_ = false;     // a Start at the nesting bound asks the innermost loop
+    bool closeRequested_ = false;  // the window's frame asked to close during a run
 };
 
 // The window and the animation's state, kept for the whole run of the program.

@@ -1,0 +1,266 @@
+// The animation loop and the run commands, driven through the window's own buttons and
+// sliders while the loop processes their events, as it does for a person's clicks.
+#include "Unit1.h"
+
+#include "Surface.h"
+
+#include <QScreen>
+#include <QtTest>
+
+#include <functional>
+#include <map>
+#include <vector>
+
+namespace {
+
+// Watches the loop pass by pass and queues actions for the event processing of the pass
+// after the one named, so they are handled where a person's clicks would be.
+class LoopWatch {
+public:
+    explicit LoopWatch(TForm1& form) : form_(form) {
+        form.PassObserver = [this] { OnPass(); };
+    }
+    ~LoopWatch() { form_.PassObserver = nullptr; }
+
+    void After(int pass, std::function<void()> action) { actions_.emplace(pass, std::move(action)); }
+
+    int passes = 0;
+    std::vector<int> framePasses;  // the passes that computed a frame
+    int deepest = 0;               // the deepest nesting of loops seen
+
+private:
+    void OnPass() {
+        ++passes;
+        // No frame is due on a loop's first pass, so that pass sets the baseline.
+        if (passes > 1 && Field.WaveRadius[1] != lastRadius_) framePasses.push_back(passes);
+        lastRadius_ = Field.WaveRadius[1];
+        deepest = std::max(deepest, form_.RunDepth());
+        const auto [first, last] = actions_.equal_range(passes);
+        for (auto it = first; it != last; ++it)
+            QMetaObject::invokeMethod(&form_, it->second, Qt::QueuedConnection);
+        if (passes > 100000) Stopped = true;  // a script that never stops the loop
+    }
+
+    TForm1& form_;
+    std::int32_t lastRadius_ = 0;
+    std::multimap<int, std::function<void()>> actions_;
+};
+
+void Click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+
+struct FieldState {
+    SlotArray<std::int32_t> x, radius;
+    double sourceX;
+    bool operator==(const FieldState&) const = default;
+};
+
+FieldState StateOf(const WaveField& field) {
+    return {field.WaveX, field.WaveRadius, field.SourceX};
+}
+
+struct NoDrawing {
+    void operator()(std::int32_t, std::int32_t, std::int32_t, TColor) const {}
+};
+
+}  // namespace
+
+bool operator==(const SlotArray<std::int32_t>& a, const SlotArray<std::int32_t>& b) {
+    return a.values == b.values;
+}
+
+class AnimationTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TForm1> form;
+
+private slots:
+    void init() {
+        form = std::make_unique<TForm1>();
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        form->ScrollBar1->setValue(16);
+    }
+    void cleanup() { form.reset(); }
+
+    void framesFollowTheSimulationSpeed_data() {
+        QTest::addColumn<int>("position");
+        QTest::addColumn<int>("passesPerFrame");
+        QTest::newRow("25, the start position") << 25 << 16;
+        QTest::newRow("0, langsam") << 0 << 28;
+        QTest::newRow("50, schnell") << 50 << 9;
+    }
+    void framesFollowTheSimulationSpeed() {
+        QFETCH(int, position);
+        QFETCH(int, passesPerFrame);
+        form->ScrollBar2->setValue(position);
+        LoopWatch watch(*form);
+        watch.After(3 * passesPerFrame, [&] { Click(form->Button3); });
+        Click(form->Button1);
+        const std::vector<int> expected = {passesPerFrame, 2 * passesPerFrame, 3 * passesPerFrame};
+        QCOMPARE(watch.framePasses, expected);
+        QCOMPARE(watch.passes, 3 * passesPerFrame + 1);  // the pass that handled Pause
+    }
+
+    void movingScrollBar2StretchesOrCutsTheInterval_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("secondFrame");
+        // The move is handled on pass 21, 5 passes into the second interval.
+        QTest::newRow("to schnell") << int(Qt::Key_End) << 16 + 9;
+        QTest::newRow("to langsam") << int(Qt::Key_Home) << 16 + 28;
+    }
+    void movingScrollBar2StretchesOrCutsTheInterval() {
+        QFETCH(int, key);
+        QFETCH(int, secondFrame);
+        LoopWatch watch(*form);
+        watch.After(20, [&] { QTest::keyClick(form->ScrollBar2, Qt::Key(key)); });
+        watch.After(secondFrame, [&] { Click(form->Button3); });
+        Click(form->Button1);
+        QCOMPARE(watch.framePasses, (std::vector<int>{16, secondFrame}));
+    }
+
+    void movingScrollBar1ChangesSpeedFromTheNextFrame() {
+        LoopWatch watch(*form);
+        watch.After(20, [&] { QTest::keyClick(form->ScrollBar1, Qt::Key_End); });
+        watch.After(32, [&] { Click(form->Button3); });
+        Click(form->Button1);
+        QCOMPARE(watch.framePasses, (std::vector<int>{16, 32}));
+        QCOMPARE(Field.SourceX, 20.0 + 16 / 32.0 + 64 / 32.0);
+        QCOMPARE(form->Edit1->text(), QString("2.000"));
+    }
+
+    void pauseThenWeiterResumesWhereItStopped() {
+        {
+            LoopWatch watch(*form);
+            watch.After(100, [&] { Click(form->Button3); });
+            Click(form->Button1);
+        }
+        QVERIFY(form->Button3->isHidden());
+        QVERIFY(!form->Button4->isHidden());
+        WaveField expected = Field;
+        StepFrame(expected, 16, NoDrawing{});
+
+        bool pauseShownDuringRun = false;
+        LoopWatch watch(*form);
+        watch.After(5, [&] { pauseShownDuringRun = !form->Button3->isHidden() && form->Button4->isHidden(); });
+        watch.After(16, [&] { Click(form->Button3); });
+        Click(form->Button4);
+        QCOMPARE(watch.framePasses, std::vector<int>{16});  // a full interval after Weiter
+        QVERIFY(StateOf(Field) == StateOf(expected));
+        QVERIFY(pauseShownDuringRun);
+    }
+
+    void weiterBeforeAnyStartGrowsFrontsAroundTheCorner() {
+        Field = WaveField{};  // as at program start
+        Field.BackgroundColor = clWhite;
+        Click(form->Button3);
+        QVERIFY(form->Button3->isHidden());
+        QVERIFY(!form->Button4->isHidden());
+        LoopWatch watch(*form);
+        watch.After(10 * 16, [&] { Click(form->Button3); });
+        Click(form->Button4);
+        for (int k = 1; k <= SlotCount; ++k) {
+            QCOMPARE(Field.WaveX[k], 0);
+            QCOMPARE(Field.WaveRadius[k], 10);
+        }
+        QCOMPARE(Surface->Pixel(10, 0), Gray(9));
+        QCOMPARE(Surface->Pixel(0, 10), Gray(9));
+        QCOMPARE(Surface->Pixel(20, 250), clWhite);
+    }
+
+    void startRestartsThePictureFromX20_data() {
+        QTest::addColumn<bool>("duringRun");
+        QTest::newRow("after Pause") << false;
+        QTest::newRow("during a run") << true;
+    }
+    void startRestartsThePictureFromX20() {
+        QFETCH(bool, duringRun);
+        {
+            LoopWatch watch(*form);
+            watch.After(300, [&] { Click(duringRun ? form->Button1 : form->Button3); });
+            watch.After(duringRun ? 300 + 16 : 0, [&] {  // a frame into the nested run
+                QCOMPARE(form->RunDepth(), 2);
+                Click(form->Button3);
+            });
+            Click(form->Button1);
+            QCOMPARE(watch.deepest, duringRun ? 2 : 1);
+        }
+        if (!duringRun) {
+            LoopWatch watch(*form);
+            watch.After(16, [&] { Click(form->Button3); });
+            Click(form->Button1);
+        }
+        QCOMPARE(form->RunDepth(), 0);
+        QCOMPARE(Field.WaveX[1], 20);
+        QCOMPARE(Field.SourceX, 20.5);
+        QCOMPARE(Surface->Pixel(22, 250), clBlack);        // the marker at 20
+        QCOMPARE(Surface->Pixel(20 + 100, 250), clWhite);  // nothing left of the first run
+    }
+
+    void aThousandStartsStopAtTheNestingBound() {
+        LoopWatch watch(*form);
+        for (int pass = 1; pass <= 1000; ++pass) watch.After(pass, [&] { Click(form->Button1); });
+        watch.After(1000 + 20, [&] { Click(form->Button3); });
+        Click(form->Button1);
+        QCOMPARE(watch.deepest, TForm1::MaxRunDepth);
+        QCOMPARE(form->RunDepth(), 0);
+        // The last Start restarted the field and the pace: a frame came 16 passes later.
+        QCOMPARE(Field.WaveX[1], 20);
+        QVERIFY(Field.WaveRadius[1] >= 1);
+    }
+
+    void endeDuringARunStopsAndCloses() {
+        LoopWatch watch(*form);
+        watch.After(30, [&] { Click(form->Button2); });
+        Click(form->Button1);
+        QCOMPARE(watch.passes, 31);
+        QVERIFY(Stopped);
+        QVERIFY(!form->isVisible());
+    }
+
+    void closeRequestDuringARunWaitsForPause() {
+        LoopWatch watch(*form);
+        bool visibleAfterRequest = false;
+        watch.After(30, [&] { form->close(); });  // what the window frame's close box sends
+        watch.After(40, [&] { visibleAfterRequest = form->isVisible(); });
+        watch.After(64, [&] { Click(form->Button3); });
+        Click(form->Button1);
+        QVERIFY(visibleAfterRequest);
+        QCOMPARE(watch.framePasses, (std::vector<int>{16, 32, 48, 64}));
+        QVERIFY(!form->isVisible());
+    }
+
+    void closeWhileIdleClosesAtOnce() {
+        form->close();
+        QVERIFY(!form->isVisible());
+    }
+
+    void drawingAreaShowsTheSurfaceDuringARunAndWhiteOnRepaint() {
+        QImage shown;
+        LoopWatch watch(*form);
+        watch.After(200, [&] {
+            shown = form->screen()->grabWindow(form->winId()).toImage();
+            Click(form->Button3);
+        });
+        Click(form->Button1);
+        QVERIFY(!shown.isNull());
+        int compared = 0, dark = 0;
+        const QPoint origin = form->PaintBox1->mapTo(form.get(), QPoint(0, 0));
+        for (int y = 0; y < 500 && origin.y() + y < shown.height(); y += 3)
+            for (int x = 0; x < 1000 && origin.x() + x < shown.width(); x += 3) {
+                const QRgb pixel = shown.pixel(origin.x() + x, origin.y() + y) & 0xFFFFFF;
+                const TColor color = Surface->Pixel(x, y);
+                QCOMPARE(pixel, QRgb(qRgb(color & 0xFF, (color >> 8) & 0xFF, color >> 16) & 0xFFFFFF));
+                ++compared;
+                dark += color != clWhite;
+            }
+        QVERIFY(compared > 10000);
+        QVERIFY(dark > 0);
+        // A repaint from the system, with no loop running, shows Image1's white.
+        const QImage repainted = form->grab(form->PaintBox1->geometry()).toImage();
+        for (int y = 0; y < 500; y += 7)
+            for (int x = 0; x < 1000; x += 7) QCOMPARE(repainted.pixel(x, y), qRgb(255, 255, 255));
+    }
+};
+
+QTEST_MAIN(AnimationTest)
+#include "animation_test.moc"
