@@ -1,0 +1,175 @@
+// Drives the built program in a real X server the way a person would: keys on the
+// source-speed slider, clicks on Start, Pause and Ende, and a screenshot in between.
+// Exits with 77, which CTest reports as skipped, when no X server can be started here.
+#include "Unit1.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QProcess>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QThread>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr int skipped = 77;
+constexpr int middleRow = 250;  // of the drawing area, which starts at (24, 24) in the window
+
+int Fail(const QString& why) {
+    std::fprintf(stderr, "FAIL: %s\n", qPrintable(why));
+    return 1;
+}
+
+QString Run(const QString& program, const QStringList& arguments, int timeoutMs = 10000) {
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(timeoutMs)) {
+        process.kill();
+        process.waitForFinished();
+        return {};
+    }
+    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+}
+
+// The gray levels of the drawing area's middle row in a screenshot of the window.
+std::vector<int> MiddleRow(const QImage& window) {
+    std::vector<int> levels;
+    for (int x = 0; x < 1000; ++x) levels.push_back(qGray(window.pixel(24 + x, 24 + middleRow)));
+    return levels;
+}
+
+// The source marker: the black 5 x 5 ring, whose centre pixel on the middle row stays
+// white while its neighbours left and right are black.
+int MarkerX(const std::vector<int>& row) {
+    for (int x = 2; x + 2 < int(row.size()); ++x)
+        if (row[x - 2] == 0 && row[x - 1] == 0 && row[x] > 200 && row[x + 1] == 0 && row[x + 2] == 0)
+            return x;
+    return -1;
+}
+
+// The x of every front that crosses the row, darker than almost-white, first pixel of each run.
+std::vector<int> Crossings(const std::vector<int>& row, int from, int to) {
+    std::vector<int> xs;
+    for (int x = std::max(from, 0); x < std::min(to, int(row.size())); ++x)
+        if (row[x] < 240 && (x == 0 || row[x - 1] >= 240)) xs.push_back(x);
+    return xs;
+}
+
+QString Gaps(const std::vector<int>& xs) {
+    QStringList gaps;
+    for (std::size_t i = 1; i < xs.size(); ++i) gaps << QString::number(xs[i] - xs[i - 1]);
+    return gaps.join(' ');
+}
+
+bool GapsAbout(const std::vector<int>& xs, int gap) {
+    if (xs.size() < 4) return false;
+    for (std::size_t i = 1; i < xs.size(); ++i)
+        if (std::abs(xs[i] - xs[i - 1] - gap) > 2) return false;
+    return true;
+}
+
+}  // namespace
+
+int main(int, char** argv) {
+    const QString program = argv[1];
+    const QString xvfb = QStandardPaths::findExecutable("Xvfb");
+    const QString xdotool = QStandardPaths::findExecutable("xdotool");
+    if (xvfb.isEmpty() || xdotool.isEmpty()) {
+        std::printf("SKIPPED: no X server here (Xvfb or xdotool is not installed)\n");
+        return skipped;
+    }
+    QProcess server;
+    server.start(xvfb, {"-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-displayfd", "1"});
+    QString display;
+    if (server.waitForStarted(5000) && server.waitForReadyRead(10000))
+        display = ":" + QString::fromUtf8(server.readLine()).trimmed();
+    if (display == ":") {
+        std::printf("SKIPPED: Xvfb did not start: %s\n", server.readAllStandardError().constData());
+        return skipped;
+    }
+    qputenv("DISPLAY", display.toUtf8());
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    qputenv("LC_ALL", "C");
+    int count = 1;
+    QApplication application(count, argv);  // for the screenshots, on the same display
+
+    const auto shutDown = [&server] {
+        server.terminate();
+        server.waitForFinished(5000);
+    };
+    QProcess schallwandel;
+    schallwandel.start(program, {});
+    const QString window = Run(xdotool, {"search", "--sync", "--onlyvisible", "--name", "Schallwandel"})
+                               .section('\n', 0, 0);
+    if (window.isEmpty()) return shutDown(), Fail("the window did not appear");
+    QThread::msleep(500);
+    int left = 0, top = 0;
+    for (const QString& line : Run(xdotool, {"getwindowgeometry", "--shell", window}).split('\n')) {
+        if (line.startsWith("X=")) left = line.mid(2).toInt();
+        if (line.startsWith("Y=")) top = line.mid(2).toInt();
+    }
+    const auto click = [&](QPoint at) {
+        Run(xdotool, {"mousemove", QString::number(left + at.x()), QString::number(top + at.y()),
+                      "click", "1"});
+    };
+    const auto grab = [&] {
+        return application.primaryScreen()->grabWindow(0, left, top, 1050, 650).toImage();
+    };
+
+    // A click on the source-speed slider's thumb, at its left end, gives it the focus
+    // without moving it; 16 steps to the right make 0.5 c.
+    click({336 + 24, 580 + 8});
+    QThread::msleep(300);
+    for (int step = 0; step < 16; ++step) {
+        Run(xdotool, {"key", "Right"});
+        QThread::msleep(50);
+    }
+    click({32 + 40, 552 + 24});  // Start
+
+    // Let the source travel until every slot has emitted, then pause.
+    QImage shot;
+    int markerX = -1;
+    for (int tries = 0; tries < 300 && markerX < 200; ++tries) {
+        QThread::msleep(200);
+        markerX = MarkerX(MiddleRow(grab()));
+    }
+    click({120 + 40, 552 + 24});  // Pause
+    QThread::msleep(500);
+    shot = grab();
+    shot.save("e2e_screenshot.png");
+    const std::vector<int> row = MiddleRow(shot);
+    markerX = MarkerX(row);
+    std::printf("marker at x = %d\n", markerX);
+
+    int failures = 0;
+    if (markerX < 200) failures += Fail("the source did not get past x = 200");
+    const std::vector<int> ahead = Crossings(row, markerX + 4, 1000);
+    std::vector<int> behind = Crossings(row, 0, markerX - 3);
+    std::printf("fronts ahead: gaps %s\nfronts behind: gaps %s\n", qPrintable(Gaps(ahead)),
+                qPrintable(Gaps(behind)));
+    if (!GapsAbout(ahead, 16)) failures += Fail("the fronts ahead are not 16 pixels apart");
+    if (!GapsAbout(behind, 48)) failures += Fail("the fronts behind are not 48 pixels apart");
+
+    // The read-out must look exactly like this program's own read-out showing 0.500.
+    TForm1 reference;
+    reference.ScrollBar1->setValue(16);
+    const QImage expected = reference.Edit1->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage readout = shot.copy(QRect(608, 548, 41, 20)).convertToFormat(QImage::Format_RGB32);
+    if (reference.Edit1->text() != "0.500" || readout != expected)
+        failures += Fail("the read-out does not show 0.500");
+
+    click({208 + 40, 552 + 24});  // Ende
+    if (!schallwandel.waitForFinished(10000)) {
+        schallwandel.kill();
+        failures += Fail("Ende did not end the program");
+    } else if (schallwandel.exitStatus() != QProcess::NormalExit || schallwandel.exitCode() != 0) {
+        failures += Fail(QString("the program ended with status %1").arg(schallwandel.exitCode()));
+    }
+    shutDown();
+    std::printf("%s\n", failures ? "FAILED" : "PASSED");
+    return failures ? 1 : 0;
+}
