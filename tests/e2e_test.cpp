@@ -1,5 +1,5 @@
 // Drives the built program in a real X server the way a person would: keys on the
-// source-speed slider, clicks on Start, Pause and Ende, and a screenshot in between.
+// source-speed slider, clicks on Start, Pause, Weiter and Ende, and screenshots between.
 // Exits with 77, which CTest reports as skipped, when no X server can be started here.
 #include "Unit1.h"
 
@@ -162,6 +162,10 @@ int main(int, char** argv) {
     if (reference.Edit1->text() != "0.500" || readout != expected)
         failures += Fail("the read-out does not show 0.500");
 
+    // Weiter, where Pause was, resumes the run; Ende during the run ends the program.
+    click({120 + 40, 552 + 24});
+    QThread::msleep(500);
+    if (MarkerX(MiddleRow(grab())) <= markerX) failures += Fail("Weiter did not resume the run");
     click({208 + 40, 552 + 24});  // Ende
     if (!schallwandel.waitForFinished(10000)) {
         schallwandel.kill();
