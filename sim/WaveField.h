@@ -13,6 +13,7 @@ struct SlotArray {
     std::array<T, 8> values{};
     T& operator[](int slot) { return values[slot - 1]; }
     const T& operator[](int slot) const { return values[slot - 1]; }
+    bool operator==(const SlotArray&) const = default;
 };
 
 inline constexpr int SlotCount = 8;

@@ -64,10 +64,6 @@ struct NoDrawing {
 
 }  // namespace
 
-bool operator==(const SlotArray<std::int32_t>& a, const SlotArray<std::int32_t>& b) {
-    return a.values == b.values;
-}
-
 class AnimationTest : public QObject {
     Q_OBJECT
 
@@ -145,7 +141,7 @@ private slots:
         watch.After(16, [&] { Click(form->Button3); });
         Click(form->Button4);
         QCOMPARE(watch.framePasses, std::vector<int>{16});  // a full interval after Weiter
-        QVERIFY(StateOf(Field) == StateOf(expected));
+        QVERIFY(StateOf(Field) == StateOf(expected));  // same fronts, counters and marker
         QVERIFY(pauseShownDuringRun);
     }
 

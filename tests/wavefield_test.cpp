@@ -190,7 +190,8 @@ TEST(StepFrame, IsDeterministic) {
     };
     const auto [field1, surface1] = run();
     const auto [field2, surface2] = run();
-    EXPECT_EQ(field1.WaveX.values, field2.WaveX.values);
+    EXPECT_EQ(field1.WaveX, field2.WaveX);
+    EXPECT_EQ(field1.WaveRadius, field2.WaveRadius);
     EXPECT_EQ(field1.SourceX, field2.SourceX);
     EXPECT_TRUE(std::equal(surface1->Bits(), surface1->Bits() + SurfaceWidth * SurfaceHeight,
                            surface2->Bits()));
