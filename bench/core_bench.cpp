@@ -69,12 +69,9 @@ void BM_QPainterEllipse255(benchmark::State& state) {
                        2 * frontRadius);
     painter.setPen(QPen(Qt::black, 2));
     painter.drawEllipse(bounds);
-    painter.end();
+    // The raster painter draws straight into the image, so it can be read while painting.
     if (image.pixel(centreX + frontRadius, centreY) != qRgb(0, 0, 0))
         state.SkipWithError("the ellipse is not drawn");
-    painter.begin(&image);
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setBrush(Qt::NoBrush);
     bool black = true;
     for (auto _ : state) {
         painter.setPen(QPen(black ? Qt::black : Qt::white, 2));
