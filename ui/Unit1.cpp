@@ -77,10 +77,18 @@ void TForm1::RunAnimation() {
     if (runDepth_ == 0 && closeRequested_) close();
 }
 
+// Pause and Weiter share one place, and only one of them shows. A keyboard user who has
+// just pressed the one keeps the focus on the other, so the same key toggles back.
+void TForm1::ShowInstead(QPushButton* shown, QPushButton* hidden) {
+    const bool hadFocus = hidden->hasFocus();
+    shown->show();
+    hidden->hide();
+    if (hadFocus) shown->setFocus(Qt::OtherFocusReason);
+}
+
 void TForm1::Button1Click() {  // Start
     ResetWaves(Field);
-    Button3->show();
-    Button4->hide();
+    ShowInstead(Button3, Button4);
     ClearSurface(*Surface);
     Stopped = false;
     RunAnimation();
@@ -88,13 +96,11 @@ void TForm1::Button1Click() {  // Start
 
 void TForm1::Button3Click() {  // Pause
     Stopped = true;
-    Button3->hide();
-    Button4->show();
+    ShowInstead(Button4, Button3);
 }
 
 void TForm1::Button4Click() {  // Weiter
-    Button3->show();
-    Button4->hide();
+    ShowInstead(Button3, Button4);
     Stopped = false;
     RunAnimation();
 }

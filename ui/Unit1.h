@@ -40,6 +40,7 @@ private:
     void FormCreate();
     void ShowSpeed();
     void RunAnimation();
+    void ShowInstead(QPushButton* shown, QPushButton* hidden);
 
     QImage surfaceImage_;  // the Surface's own pixels, as the screen takes them
     int runDepth_ = 0;

@@ -1,0 +1,179 @@
+// The window as assistive technology and the keyboard see it: every control's accessible
+// name and value, the tab order, and every command run from the keyboard alone.
+#include "LoopWatch.h"
+#include "Unit1.h"
+
+#include <QAccessible>
+#include <QAccessibleValueInterface>
+#include <QLabel>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+QAccessibleInterface* Accessible(QObject* object) {
+    return QAccessible::queryAccessibleInterface(object);
+}
+
+
+}  // namespace
+
+class AccessibilityTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TForm1> form;
+
+    // A key pressed on the window, as the keyboard sends it: to the focused control.
+    void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(form->windowHandle(), key, modifiers);
+    }
+    // The name of the control that has the focus, found the way assistive technology
+    // finds it: from the window's accessible interface down.
+    QString Focused() const {
+        QAccessibleInterface* focused = Accessible(form.get())->focusChild();
+        if (!focused || !focused->state().focused) return "(nothing)";
+        return focused->text(QAccessible::Name);
+    }
+    // The names the focus passes through, one key press each.
+    QStringList Walk(int presses, Qt::KeyboardModifiers modifiers) {
+        QStringList names;
+        for (int press = 0; press < presses; ++press) {
+            Press(Qt::Key_Tab, modifiers);
+            names << Focused();
+        }
+        return names;
+    }
+
+private slots:
+    void initTestCase() {
+        QLocale::setDefault(QLocale::c());
+    }
+    void init() {
+        form = std::make_unique<TForm1>();
+        form->show();
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    }
+    void cleanup() { form.reset(); }
+
+    void controlsCarryTheirNames_data() {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<int>("role");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("Start") << "Button1" << int(QAccessible::Button) << "Start";
+        QTest::newRow("Ende") << "Button2" << int(QAccessible::Button) << "Ende";
+        QTest::newRow("Pause") << "Button3" << int(QAccessible::Button) << "Pause";
+        QTest::newRow("Weiter") << "Button4" << int(QAccessible::Button) << "Weiter";
+        QTest::newRow("source speed") << "ScrollBar1" << int(QAccessible::ScrollBar)
+                                      << "Geschwindigkeit der Schallquelle";
+        QTest::newRow("simulation speed") << "ScrollBar2" << int(QAccessible::ScrollBar)
+                                          << "Simulationsgeschwindigkeit";
+        QTest::newRow("read-out") << "Edit1" << int(QAccessible::EditableText)
+                                  << "Geschwindigkeit der Schallquelle in c";
+    }
+    void controlsCarryTheirNames() {
+        QFETCH(QString, control);
+        QFETCH(int, role);
+        QFETCH(QString, name);
+        QAccessibleInterface* accessible = Accessible(form->findChild<QWidget*>(control));
+        QVERIFY(accessible);
+        QCOMPARE(int(accessible->role()), role);
+        QCOMPARE(accessible->text(QAccessible::Name), name);
+    }
+
+    void scrollBarsAreLabelledByTheirLabels_data() {
+        QTest::addColumn<QString>("scrollBar");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("source speed") << "ScrollBar1" << "Label1";
+        QTest::newRow("simulation speed") << "ScrollBar2" << "Label2";
+    }
+    void scrollBarsAreLabelledByTheirLabels() {
+        QFETCH(QString, scrollBar);
+        QFETCH(QString, label);
+        auto* labelWidget = form->findChild<QLabel*>(label);
+        QAccessibleInterface* accessible = Accessible(form->findChild<QWidget*>(scrollBar));
+        QCOMPARE(accessible->text(QAccessible::Name), labelWidget->text().trimmed());
+        bool labelled = false;
+        for (const auto& [other, relation] : accessible->relations(QAccessible::Label))
+            labelled |= other->object() == labelWidget;
+        QVERIFY(labelled);
+    }
+
+    void valuesAreReadOut() {
+        auto value = [](QWidget* w) { return Accessible(w)->valueInterface()->currentValue().toInt(); };
+        QCOMPARE(value(form->ScrollBar1), 0);
+        QCOMPARE(value(form->ScrollBar2), 25);
+        QCOMPARE(Accessible(form->ScrollBar1)->valueInterface()->maximumValue().toInt(), 64);
+        QCOMPARE(Accessible(form->ScrollBar2)->valueInterface()->maximumValue().toInt(), 50);
+        QCOMPARE(Accessible(form->Edit1)->text(QAccessible::Value), QString("0.000"));
+        form->ScrollBar1->setFocus();
+        for (int step = 0; step < 16; ++step) Press(Qt::Key_Right);
+        QCOMPARE(value(form->ScrollBar1), 16);
+        QCOMPARE(Accessible(form->Edit1)->text(QAccessible::Value), QString("0.500"));
+    }
+
+    void tabWalksTheControlsInOrder_data() {
+        QTest::addColumn<bool>("paused");
+        QTest::addColumn<QString>("toggle");
+        QTest::newRow("Pause showing") << false << "Pause";
+        QTest::newRow("Weiter showing") << true << "Weiter";
+    }
+    void tabWalksTheControlsInOrder() {
+        QFETCH(bool, paused);
+        QFETCH(QString, toggle);
+        if (paused) Click(form->Button3);
+        form->Button1->setFocus(Qt::TabFocusReason);
+        const QStringList forward = {"Ende",
+                                     toggle,
+                                     "Geschwindigkeit der Schallquelle",
+                                     "Simulationsgeschwindigkeit",
+                                     "Geschwindigkeit der Schallquelle in c",
+                                     "Start",
+                                     "Ende"};
+        QCOMPARE(Walk(7, Qt::NoModifier), forward);
+        QCOMPARE(Walk(3, Qt::ShiftModifier), (QStringList{"Start", "Geschwindigkeit der Schallquelle in c",
+                                              "Simulationsgeschwindigkeit"}));
+    }
+
+    // Start, Pause, Weiter, both sliders and Ende, with the keyboard alone.
+    void everyCommandRunsFromTheKeyboard() {
+        QCOMPARE(Focused(), QString("Start"));  // the first control has the focus at start
+        for (int step = 0; step < 4; ++step) Press(Qt::Key_Tab);
+        QCOMPARE(Focused(), QString("Simulationsgeschwindigkeit"));
+        Press(Qt::Key_End);
+        QCOMPARE(form->ScrollBar2->value(), 50);
+        Press(Qt::Key_Tab, Qt::ShiftModifier);
+        for (int step = 0; step < 16; ++step) Press(Qt::Key_Right);
+        QCOMPARE(form->Edit1->text(), QString("0.500"));
+        for (int step = 0; step < 3; ++step) Press(Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(Focused(), QString("Start"));
+        {
+            LoopWatch watch(*form);
+            watch.After(20, [&] { Press(Qt::Key_Tab); });
+            watch.After(21, [&] { Press(Qt::Key_Tab); });
+            watch.After(22, [&] { Press(Qt::Key_Space); });  // on Pause
+            Press(Qt::Key_Space);                               // on Start: runs until Pause
+            QCOMPARE(watch.passes, 23);
+            QVERIFY(watch.framePasses.size() >= 2);
+        }
+        QVERIFY(form->Button3->isHidden());
+        QCOMPARE(Focused(), QString("Weiter"));  // the focus stays on the toggle
+        const double pausedAt = Field.SourceX;
+        {
+            LoopWatch watch(*form);
+            watch.After(20, [&] { Press(Qt::Key_Space); });  // on Pause again
+            Press(Qt::Key_Space);                               // on Weiter
+            QCOMPARE(watch.passes, 21);
+        }
+        QVERIFY(Field.SourceX > pausedAt);
+        QCOMPARE(Focused(), QString("Weiter"));
+        Press(Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(Focused(), QString("Ende"));
+        Press(Qt::Key_Space);
+        QVERIFY(!form->isVisible());
+    }
+};
+
+QTEST_MAIN(AccessibilityTest)
+#include "accessibility_test.moc"
