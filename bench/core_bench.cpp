@@ -4,9 +4,9 @@
 #include "Surface.h"
 #include "WaveField.h"
 
+#include <benchmark/benchmark.h>
 #include <QImage>
 #include <QPainter>
-#include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstring>
@@ -87,7 +87,9 @@ void BM_WriteRingPixelsOnly(benchmark::State& state) {
     auto surface = CreateSurface();
     ClearSurface(*surface);
     DrawCircle(*surface, centreX, centreY, frontRadius, clBlack);
-    struct Span { int y, x0, x1; };
+    struct Span {
+        int y, x0, x1;
+    };
     std::vector<Span> spans;
     std::int64_t pixels = 0;
     for (int y = 0; y < SurfaceHeight; ++y)
@@ -103,7 +105,8 @@ void BM_WriteRingPixelsOnly(benchmark::State& state) {
     std::uint32_t word = 0xFF000000;
     for (auto _ : state) {
         for (const Span& s : spans)
-            std::fill(&buffer[s.y * SurfaceWidth + s.x0], &buffer[s.y * SurfaceWidth + s.x1 + 1], word);
+            std::fill(&buffer[s.y * SurfaceWidth + s.x0], &buffer[s.y * SurfaceWidth + s.x1 + 1],
+                      word);
         word ^= 0x00FFFFFF;
         benchmark::ClobberMemory();
     }
@@ -120,7 +123,8 @@ void BM_SurfaceCopyMemcpy(benchmark::State& state) {
         std::memcpy(screen.data(), surface->Bits(), screen.size() * sizeof(std::uint32_t));
         benchmark::ClobberMemory();
     }
-    state.SetBytesProcessed(state.iterations() * std::int64_t(screen.size() * sizeof(std::uint32_t)));
+    state.SetBytesProcessed(state.iterations() *
+                            std::int64_t(screen.size() * sizeof(std::uint32_t)));
 }
 BENCHMARK(BM_SurfaceCopyMemcpy);
 

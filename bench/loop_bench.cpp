@@ -10,6 +10,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -102,13 +103,14 @@ int main(int, char** argv) {
     std::printf("passes per second, median of %d rounds of %lld ms\n", rounds, roundMs);
     std::printf("  bare loop (events + repaint of a 1000 x 500 image)  %8.0f\n", bareRate);
     std::printf("  animation loop at simulation speed 25              %8.0f\n", realRate);
-    std::printf("  ratio                                              %8.3f\n", realRate / bareRate);
+    std::printf("  ratio                                              %8.3f\n",
+                realRate / bareRate);
     std::printf("frames per second shown\n");
     for (int speed : {0, 25, 50}) {
         const LoopFigures figures = RealLoop(form, speed);
         std::printf("  simulation speed %2d  %6.0f frames/s  (%6.0f passes/s, %d passes a frame)\n",
                     speed, figures.framesPerSecond, figures.passesPerSecond,
-                    int(figures.passesPerSecond / figures.framesPerSecond + 0.5));
+                    int(std::lround(figures.passesPerSecond / figures.framesPerSecond)));
     }
     return 0;
 }

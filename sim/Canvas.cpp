@@ -41,9 +41,7 @@ std::int64_t EdgeInside(std::int64_t edge, std::int64_t bound) {
     return edge;
 }
 
-int PenWidth(const TPen& pen) {
-    return std::clamp(pen.Width, 1, TCanvas::MaxPenWidth);
-}
+int PenWidth(const TPen& pen) { return std::clamp(pen.Width, 1, TCanvas::MaxPenWidth); }
 
 }  // namespace
 
@@ -76,8 +74,7 @@ void TCanvas::Ellipse(std::int64_t left, std::int64_t top, std::int64_t right,
                       std::int64_t bottom) {
     constexpr std::int64_t limit = std::int64_t{1} << 32;
     const std::int64_t side = right - left;
-    if (Pen.Style == TPenStyle::Clear || side <= 0 || side != bottom - top || side % 2 != 0)
-        return;
+    if (Pen.Style == TPenStyle::Clear || side <= 0 || side != bottom - top || side % 2 != 0) return;
     if (side > limit ||
         std::max({std::abs(left), std::abs(top), std::abs(right), std::abs(bottom)}) > limit)
         return;

@@ -16,9 +16,7 @@ void FramePacer::Restart() {
     BeginPass();
 }
 
-double FrameThreshold(int simulationSpeed) {
-    return (60 - simulationSpeed) / 50.0 + 1;
-}
+double FrameThreshold(int simulationSpeed) { return (60 - simulationSpeed) / 50.0 + 1; }
 
 int PassesPerFrame(int simulationSpeed) {
     FramePacer pacer;

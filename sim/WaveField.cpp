@@ -11,6 +11,8 @@ void ResetWaves(WaveField& field) {
 }
 
 void StepFrame(WaveField& field, int v, TCanvas& surface) {
-    StepFrame(field, v, [&surface](std::int32_t x, std::int32_t y, std::int32_t radius,
-                                   TColor color) { DrawCircle(surface, x, y, radius, color); });
+    StepFrame(field, v,
+              [&surface](std::int32_t x, std::int32_t y, std::int32_t radius, TColor color) {
+                  DrawCircle(surface, x, y, radius, color);
+              });
 }

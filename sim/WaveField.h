@@ -37,9 +37,7 @@ void ResetWaves(WaveField& field);
 namespace wavefield_detail {
 
 // Round to the nearest integer, halves to the even neighbour, wrapped into 32 bits.
-inline std::int32_t RoundToPixel(double x) {
-    return static_cast<std::int32_t>(std::llrint(x));
-}
+inline std::int32_t RoundToPixel(double x) { return static_cast<std::int32_t>(std::llrint(x)); }
 
 // 32-bit addition that wraps around instead of overflowing, as 32-bit machine integers do.
 inline std::int32_t WrappingAdd(std::int32_t a, std::int32_t b) {

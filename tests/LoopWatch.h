@@ -9,8 +9,8 @@
 #include <QtTest>
 
 #include <algorithm>
-#include <functional>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -23,7 +23,9 @@ public:
     }
     ~LoopWatch() { form_.PassObserver = nullptr; }
 
-    void After(int pass, std::function<void()> action) { actions_.emplace(pass, std::move(action)); }
+    void After(int pass, std::function<void()> action) {
+        actions_.emplace(pass, std::move(action));
+    }
 
     int passes = 0;
     std::vector<int> framePasses;  // the passes that computed a frame

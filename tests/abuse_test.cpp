@@ -71,7 +71,8 @@ public:
         if (form.RunDepth() > TForm1::MaxRunDepth) Fail("nested beyond the bound");
         for (int k = 1; k <= SlotCount; ++k)
             if (Field.WaveRadius[k] < -224 || Field.WaveRadius[k] > 254)
-                Fail("slot " + std::to_string(k) + " counter " + std::to_string(Field.WaveRadius[k]));
+                Fail("slot " + std::to_string(k) + " counter " +
+                     std::to_string(Field.WaveRadius[k]));
         if (!SameState(Field, last_)) {
             if (IsReset(Field))
                 newest_ = 1;  // every centre at 20
@@ -124,7 +125,8 @@ private:
         }
         const double expected = (emitter ? Field.WaveX[emitter] : last_.SourceX) + v / 32.0;
         if (Field.SourceX != expected)
-            Fail("marker at " + std::to_string(Field.SourceX) + ", not " + std::to_string(expected));
+            Fail("marker at " + std::to_string(Field.SourceX) + ", not " +
+                 std::to_string(expected));
         if (emitter) newest_ = emitter;
     }
 
@@ -149,13 +151,25 @@ public:
             if (!ended_ && !form_->isVisible()) EndOfProgram();
         }
         if (form_->isVisible() || form_->RunDepth() != 0) Fail("Ende left the window open");
-        std::printf("abuse: seed %u, %ld actions, %ld passes, %ld frames, %ld emissions, %d programs, "
-                    "deepest nesting %d\n",
-                    seed_, done_, passes_, rules_.frames, rules_.emissions, programs_, deepest_);
+        std::printf(
+            "abuse: seed %u, %ld actions, %ld passes, %ld frames, %ld emissions, %d programs, "
+            "deepest nesting %d\n",
+            seed_, done_, passes_, rules_.frames, rules_.emissions, programs_, deepest_);
     }
 
 private:
-    enum class Kind { Start, Toggle, Ende, Close, SliderKey, SliderClick, SliderDrag, Wheel, Key, Type };
+    enum class Kind {
+        Start,
+        Toggle,
+        Ende,
+        Close,
+        SliderKey,
+        SliderClick,
+        SliderDrag,
+        Wheel,
+        Key,
+        Type
+    };
     struct Action {
         Kind kind;
         int a, b;  // what to press and where, drawn with the action
@@ -195,9 +209,11 @@ private:
         } else if (done_ < budget_) {
             quietPasses_ = Draw(200) == 0 ? Draw(600) : Draw(mood_->quiet + 1);
             const Action action = Choose();
-            QMetaObject::invokeMethod(form_.get(), [this, action] { Perform(action); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                form_.get(), [this, action] { Perform(action); }, Qt::QueuedConnection);
         } else if (!ended_) {
-            QMetaObject::invokeMethod(form_.get(), [this] { FinalEnde(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                form_.get(), [this] { FinalEnde(); }, Qt::QueuedConnection);
         }
     }
 
@@ -220,7 +236,7 @@ private:
         int quiet;        // at most this many passes between actions during a run
     };
     static constexpr Mood moods[] = {
-        //            Start Toggle Ende Close Key Click Drag Wheel Key Type
+        // weights: Start, Toggle, Ende, Close, SliderKey, SliderClick, SliderDrag, Wheel, Key, Type
         {"restless", {4, 15, 1, 2, 200, 150, 100, 50, 100, 100}, 1},
         {"watcher", {1, 1, 0, 0, 200, 100, 50, 50, 10, 50}, 8},
         {"starter", {100, 2, 0, 1, 20, 20, 10, 10, 20, 10}, 1},
@@ -276,7 +292,8 @@ private:
             QTest::mouseClick(window, Qt::LeftButton, {}, SliderPoint(slider, action.b));
             break;
         case Kind::SliderDrag: {
-            const QPoint from = SliderPoint(slider, action.b), to = SliderPoint(slider, action.b >> 8);
+            const QPoint from = SliderPoint(slider, action.b),
+                         to = SliderPoint(slider, action.b >> 8);
             QTest::mousePress(window, Qt::LeftButton, {}, from);
             QTest::mouseMove(window, (from + to) / 2);
             QTest::mouseMove(window, to);
@@ -308,10 +325,9 @@ private:
     }
 
     std::string Describe(const Action& action) const {
-        static const char* const names[] = {"click Start",  "click Pause/Weiter", "click Ende",
-                                            "close request", "slider key",        "slider click",
-                                            "slider drag",  "wheel",              "key",
-                                            "type into Edit1"};
+        static const char* const names[] = {
+            "click Start",  "click Pause/Weiter", "click Ende", "close request", "slider key",
+            "slider click", "slider drag",        "wheel",      "key",           "type into Edit1"};
         return std::string(names[int(action.kind)]) + " " + std::to_string(action.a) + "/" +
                std::to_string(action.b) + ", depth " + std::to_string(form_->RunDepth()) + ", " +
                mood_->name;
@@ -329,15 +345,16 @@ private:
         return {r.left() + where % r.width(), r.center().y()};
     }
 
-    static constexpr Qt::Key sliderKeys[] = {Qt::Key_Left,     Qt::Key_Right,    Qt::Key_Up,
-                                             Qt::Key_Down,     Qt::Key_PageUp,   Qt::Key_PageDown,
-                                             Qt::Key_Home,     Qt::Key_End};
+    static constexpr Qt::Key sliderKeys[] = {Qt::Key_Left, Qt::Key_Right,  Qt::Key_Up,
+                                             Qt::Key_Down, Qt::Key_PageUp, Qt::Key_PageDown,
+                                             Qt::Key_Home, Qt::Key_End};
     static constexpr std::pair<Qt::Key, Qt::KeyboardModifiers> focusKeys[] = {
-        {Qt::Key_Tab, Qt::NoModifier},   {Qt::Key_Tab, Qt::ShiftModifier}, {Qt::Key_Space, Qt::NoModifier},
-        {Qt::Key_Return, Qt::NoModifier}, {Qt::Key_Escape, Qt::NoModifier}, {Qt::Key_Right, Qt::NoModifier},
+        {Qt::Key_Tab, Qt::NoModifier},    {Qt::Key_Tab, Qt::ShiftModifier},
+        {Qt::Key_Space, Qt::NoModifier},  {Qt::Key_Return, Qt::NoModifier},
+        {Qt::Key_Escape, Qt::NoModifier}, {Qt::Key_Right, Qt::NoModifier},
         {Qt::Key_Left, Qt::NoModifier}};
-    static inline const QString typed[] = {"0", "1.5", "-3", "abc", "99999999999", "\b\b\b",
-                                           " ", "2,000", "\t"};
+    static inline const QString typed[] = {"0",      "1.5", "-3",    "abc", "99999999999",
+                                           "\b\b\b", " ",   "2,000", "\t"};
 
     std::uint32_t seed_;
     long budget_;
@@ -366,7 +383,8 @@ int main(int argc, char** argv) {
 #if defined(__SANITIZE_ADDRESS__)
     __sanitizer_set_death_callback(PrintCurrentAction);
 #else
-    for (const int signal : {SIGSEGV, SIGABRT, SIGFPE, SIGBUS, SIGILL}) std::signal(signal, OnFatalSignal);
+    for (const int signal : {SIGSEGV, SIGABRT, SIGFPE, SIGBUS, SIGILL})
+        std::signal(signal, OnFatalSignal);
 #endif
     const auto seed = static_cast<std::uint32_t>(Argument(argc, argv, "--seed", 2010));
     const long actions = Argument(argc, argv, "--actions", 100000);

@@ -16,7 +16,6 @@ QAccessibleInterface* Accessible(QObject* object) {
     return QAccessible::queryAccessibleInterface(object);
 }
 
-
 }  // namespace
 
 class AccessibilityTest : public QObject {
@@ -46,9 +45,7 @@ class AccessibilityTest : public QObject {
     }
 
 private slots:
-    void initTestCase() {
-        QLocale::setDefault(QLocale::c());
-    }
+    void initTestCase() { QLocale::setDefault(QLocale::c()); }
     void init() {
         form = std::make_unique<TForm1>();
         form->show();
@@ -65,10 +62,10 @@ private slots:
         QTest::newRow("Ende") << "Button2" << int(QAccessible::Button) << "Ende";
         QTest::newRow("Pause") << "Button3" << int(QAccessible::Button) << "Pause";
         QTest::newRow("Weiter") << "Button4" << int(QAccessible::Button) << "Weiter";
-        QTest::newRow("source speed") << "ScrollBar1" << int(QAccessible::ScrollBar)
-                                      << "Geschwindigkeit der Schallquelle";
-        QTest::newRow("simulation speed") << "ScrollBar2" << int(QAccessible::ScrollBar)
-                                          << "Simulationsgeschwindigkeit";
+        QTest::newRow("source speed")
+            << "ScrollBar1" << int(QAccessible::ScrollBar) << "Geschwindigkeit der Schallquelle";
+        QTest::newRow("simulation speed")
+            << "ScrollBar2" << int(QAccessible::ScrollBar) << "Simulationsgeschwindigkeit";
         QTest::newRow("read-out") << "Edit1" << int(QAccessible::EditableText)
                                   << "Geschwindigkeit der Schallquelle in c";
     }
@@ -85,8 +82,10 @@ private slots:
     void scrollBarsAreLabelledByTheirLabels_data() {
         QTest::addColumn<QString>("scrollBar");
         QTest::addColumn<QString>("label");
-        QTest::newRow("source speed") << "ScrollBar1" << "Label1";
-        QTest::newRow("simulation speed") << "ScrollBar2" << "Label2";
+        QTest::newRow("source speed") << "ScrollBar1"
+                                      << "Label1";
+        QTest::newRow("simulation speed") << "ScrollBar2"
+                                          << "Label2";
     }
     void scrollBarsAreLabelledByTheirLabels() {
         QFETCH(QString, scrollBar);
@@ -101,7 +100,9 @@ private slots:
     }
 
     void valuesAreReadOut() {
-        auto value = [](QWidget* w) { return Accessible(w)->valueInterface()->currentValue().toInt(); };
+        auto value = [](QWidget* w) {
+            return Accessible(w)->valueInterface()->currentValue().toInt();
+        };
         QCOMPARE(value(form->ScrollBar1), 0);
         QCOMPARE(value(form->ScrollBar2), 25);
         QCOMPARE(Accessible(form->ScrollBar1)->valueInterface()->maximumValue().toInt(), 64);
@@ -132,8 +133,9 @@ private slots:
                                      "Start",
                                      "Ende"};
         QCOMPARE(Walk(7, Qt::NoModifier), forward);
-        QCOMPARE(Walk(3, Qt::ShiftModifier), (QStringList{"Start", "Geschwindigkeit der Schallquelle in c",
-                                              "Simulationsgeschwindigkeit"}));
+        QCOMPARE(Walk(3, Qt::ShiftModifier),
+                 (QStringList{"Start", "Geschwindigkeit der Schallquelle in c",
+                              "Simulationsgeschwindigkeit"}));
     }
 
     // Start, Pause, Weiter, both sliders and Ende, with the keyboard alone.
@@ -153,7 +155,7 @@ private slots:
             watch.After(20, [&] { Press(Qt::Key_Tab); });
             watch.After(21, [&] { Press(Qt::Key_Tab); });
             watch.After(22, [&] { Press(Qt::Key_Space); });  // on Pause
-            Press(Qt::Key_Space);                               // on Start: runs until Pause
+            Press(Qt::Key_Space);                            // on Start: runs until Pause
             QCOMPARE(watch.passes, 23);
             QVERIFY(watch.framePasses.size() >= 2);
         }
@@ -163,7 +165,7 @@ private slots:
         {
             LoopWatch watch(*form);
             watch.After(20, [&] { Press(Qt::Key_Space); });  // on Pause again
-            Press(Qt::Key_Space);                               // on Weiter
+            Press(Qt::Key_Space);                            // on Weiter
             QCOMPARE(watch.passes, 21);
         }
         QVERIFY(Field.SourceX > pausedAt);

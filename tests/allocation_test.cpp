@@ -11,12 +11,15 @@
 #include <cstddef>
 #include <cstdint>
 
+// glibc's own entry points, which the counting functions below pass every call on to.
+// NOLINTBEGIN(bugprone-reserved-identifier)
 extern "C" {
 void* __libc_malloc(std::size_t size);
 void* __libc_calloc(std::size_t count, std::size_t size);
 void* __libc_realloc(void* block, std::size_t size);
 void __libc_free(void* block);
 }
+// NOLINTEND(bugprone-reserved-identifier)
 
 namespace {
 
@@ -100,10 +103,11 @@ private slots:
         for (int pass = 0; pass < measured; ++pass) form.PaintBox1->CopyImage(image);
         const HeapCounts repaints = mainThreadHeap - before;
 
-        qInfo("per pass: %.2f allocations and %.2f frees in the loop, %.2f and %.2f in a bare "
-              "repaint",
-              double(loop.allocations) / measured, double(loop.frees) / measured,
-              double(repaints.allocations) / measured, double(repaints.frees) / measured);
+        qInfo(
+            "per pass: %.2f allocations and %.2f frees in the loop, %.2f and %.2f in a bare "
+            "repaint",
+            double(loop.allocations) / measured, double(loop.frees) / measured,
+            double(repaints.allocations) / measured, double(repaints.frees) / measured);
         QCOMPARE(loop.allocations, repaints.allocations);  // the loop adds nothing of its own
         QCOMPARE(loop.frees, loop.allocations);            // and keeps nothing
     }

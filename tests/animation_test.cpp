@@ -100,11 +100,13 @@ private slots:
 
         bool pauseShownDuringRun = false;
         LoopWatch watch(*form);
-        watch.After(5, [&] { pauseShownDuringRun = !form->Button3->isHidden() && form->Button4->isHidden(); });
+        watch.After(5, [&] {
+            pauseShownDuringRun = !form->Button3->isHidden() && form->Button4->isHidden();
+        });
         watch.After(16, [&] { Click(form->Button3); });
         Click(form->Button4);
         QCOMPARE(watch.framePasses, std::vector<int>{16});  // a full interval after Weiter
-        QVERIFY(StateOf(Field) == StateOf(expected));  // same fronts, counters and marker
+        QVERIFY(StateOf(Field) == StateOf(expected));       // same fronts, counters and marker
         QVERIFY(pauseShownDuringRun);
     }
 
@@ -208,7 +210,8 @@ private slots:
             for (int x = 0; x < 1000 && origin.x() + x < shown.width(); x += 3) {
                 const QRgb pixel = shown.pixel(origin.x() + x, origin.y() + y) & 0xFFFFFF;
                 const TColor color = Surface->Pixel(x, y);
-                QCOMPARE(pixel, QRgb(qRgb(color & 0xFF, (color >> 8) & 0xFF, color >> 16) & 0xFFFFFF));
+                QCOMPARE(pixel,
+                         QRgb(qRgb(color & 0xFF, (color >> 8) & 0xFF, color >> 16) & 0xFFFFFF));
                 ++compared;
                 dark += color != clWhite;
             }

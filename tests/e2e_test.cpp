@@ -38,6 +38,7 @@ QString Run(const QString& program, const QStringList& arguments, int timeoutMs 
 // The gray levels of the drawing area's middle row in a screenshot of the window.
 std::vector<int> MiddleRow(const QImage& window) {
     std::vector<int> levels;
+    levels.reserve(1000);
     for (int x = 0; x < 1000; ++x) levels.push_back(qGray(window.pixel(24 + x, 24 + middleRow)));
     return levels;
 }
@@ -46,7 +47,8 @@ std::vector<int> MiddleRow(const QImage& window) {
 // white while its neighbours left and right are black.
 int MarkerX(const std::vector<int>& row) {
     for (int x = 2; x + 2 < int(row.size()); ++x)
-        if (row[x - 2] == 0 && row[x - 1] == 0 && row[x] > 200 && row[x + 1] == 0 && row[x + 2] == 0)
+        if (row[x - 2] == 0 && row[x - 1] == 0 && row[x] > 200 && row[x + 1] == 0 &&
+            row[x + 2] == 0)
             return x;
     return -1;
 }
@@ -103,8 +105,9 @@ int main(int, char** argv) {
     };
     QProcess schallwandel;
     schallwandel.start(program, {});
-    const QString window = Run(xdotool, {"search", "--sync", "--onlyvisible", "--name", "Schallwandel"})
-                               .section('\n', 0, 0);
+    const QString window =
+        Run(xdotool, {"search", "--sync", "--onlyvisible", "--name", "Schallwandel"})
+            .section('\n', 0, 0);
     if (window.isEmpty()) return shutDown(), Fail("the window did not appear");
     QThread::msleep(500);
     int left = 0, top = 0;

@@ -33,7 +33,8 @@ private slots:
         QTest::addColumn<int>("position");
         QTest::addColumn<QString>("expected");
         for (const auto& [locale, separator] :
-             {std::pair{QLocale::c(), "."}, std::pair{QLocale(QLocale::German, QLocale::Germany), ","}})
+             {std::pair{QLocale::c(), "."},
+              std::pair{QLocale(QLocale::German, QLocale::Germany), ","}})
             for (int position = 0; position <= 64; ++position)
                 QTest::addRow("%d with '%s'", position, separator)
                     << locale << position << QString(readouts[position]).replace(".", separator);
@@ -89,7 +90,8 @@ private slots:
     void surfaceStartsWhite() {
         TForm1 form;
         QVERIFY(Surface);
-        for (const QPoint p : {QPoint(0, 0), QPoint(999, 0), QPoint(0, 499), QPoint(999, 499), QPoint(500, 250)})
+        for (const QPoint p :
+             {QPoint(0, 0), QPoint(999, 0), QPoint(0, 499), QPoint(999, 499), QPoint(500, 250)})
             QCOMPARE(Surface->Pixel(p.x(), p.y()), clWhite);
     }
 
@@ -125,7 +127,11 @@ private slots:
         form.setWindowState(Qt::WindowNoState);
         form.resize(size);
         const QImage shot = form.grab().toImage();
-        struct Probe { const char* what; QPoint at; QRgb color; };
+        struct Probe {
+            const char* what;
+            QPoint at;
+            QRgb color;
+        };
         const Probe probes[] = {
             {"window", {5, 5}, GrayPixel(68)},
             {"window right of the frame", {1040, 300}, GrayPixel(68)},
@@ -144,7 +150,10 @@ private slots:
         };
         for (const Probe& p : probes)
             QVERIFY2(shot.pixel(p.at) == p.color,
-                     qPrintable(QString("%1 at (%2, %3) is #%4").arg(p.what).arg(p.at.x()).arg(p.at.y())
+                     qPrintable(QString("%1 at (%2, %3) is #%4")
+                                    .arg(p.what)
+                                    .arg(p.at.x())
+                                    .arg(p.at.y())
                                     .arg(shot.pixel(p.at) & 0xFFFFFF, 6, 16, QChar('0'))));
         QVERIFY(!form.Button3->isHidden());
         QVERIFY(form.Button4->isHidden());

@@ -102,8 +102,8 @@ TEST_P(Subsonic, FrontsCrowdAheadAndSpreadBehind) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Physics, Subsonic,
-                         testing::Values(Speed{"v0_concentric", 0}, Speed{"v8", 8}, Speed{"v16", 16},
-                                         Speed{"v24", 24}),
+                         testing::Values(Speed{"v0_concentric", 0}, Speed{"v8", 8},
+                                         Speed{"v16", 16}, Speed{"v24", 24}),
                          NameOf);
 
 TEST(Sonic, LeadingEdgesMeetAtTheMarker) {
@@ -142,7 +142,8 @@ TEST_P(Supersonic, NoFrontAheadAndAMachCone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Physics, Supersonic,
-                         testing::Values(Speed{"v40", 40}, Speed{"v48", 48}, Speed{"v64_twice_c", 64}),
+                         testing::Values(Speed{"v40", 40}, Speed{"v48", 48},
+                                         Speed{"v64_twice_c", 64}),
                          NameOf);
 
 }  // namespace

@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
     form.show();
     constexpr int firstRun = 100 * 16;  // a hundred frames at the start pace of 16 passes
     LoopWatch watch(form);
-    watch.After(firstRun, [&] { Click(form.Button3); });     // Pause
+    watch.After(firstRun, [&] { Click(form.Button3); });        // Pause
     watch.After(firstRun + 160, [&] { Click(form.Button2); });  // Ende, ten frames after Weiter
     QTimer::singleShot(0, &form, [&] {
         form.ScrollBar1->setValue(40);
@@ -21,5 +21,7 @@ int main(int argc, char** argv) {
         Click(form.Button4);  // Weiter; returns at Ende
         if (form.isVisible() || watch.framePasses.size() < 110) QCoreApplication::exit(1);
     });
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    Form1 = nullptr;
+    return status;
 }

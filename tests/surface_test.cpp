@@ -60,8 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         CircleCase{"visible_front", 500, 250, 100, 100},
         CircleCase{"visible_largest_front", 300, 250, 255, 255},
-        CircleCase{"visible_marker", 20, 250, 2, 2},
-        CircleCase{"visible_radius_1", 20, 250, 1, 1},
+        CircleCase{"visible_marker", 20, 250, 2, 2}, CircleCase{"visible_radius_1", 20, 250, 1, 1},
         CircleCase{"visible_negative_radius_is_radius_1", 20, 250, -32, 1},
         CircleCase{"visible_at_origin", 0, 0, 30, 30},
         CircleCase{"visible_centre_past_right_edge", 1100, 250, 255, 255},
@@ -69,8 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
         CircleCase{"visible_huge_from_far_left", INT_MIN + 600, 250, INT_MAX, INT_MAX},
         CircleCase{"visible_huge_from_far_right", INT_MAX, 250, INT_MAX, INT_MAX},
         CircleCase{"visible_huge_from_far_below", 500, INT_MAX, INT_MAX - 100, INT_MAX - 100},
-        CircleCase{"zero_radius", 500, 250, 0, 0},
-        CircleCase{"far_left", INT_MIN, 250, 255, 255},
+        CircleCase{"zero_radius", 500, 250, 0, 0}, CircleCase{"far_left", INT_MIN, 250, 255, 255},
         CircleCase{"far_corner_huge", INT_MIN, INT_MIN, INT_MAX, INT_MAX},
         CircleCase{"far_corner_negative_radius", INT_MAX, INT_MIN, INT_MIN, 1},
         CircleCase{"huge_ring_around_surface", 500, 250, INT_MAX, INT_MAX},
@@ -96,8 +94,8 @@ TEST(DrawCircle, RedrawingInWhiteErasesExactly) {
     DrawCircle(*surface, 300, 250, 120, Gray(100));
     auto before = std::make_unique<TCanvas>(*surface);
 
-    DrawCircle(*surface, 380, 230, 90, clBlack);  // the circle that is erased again
-    DrawCircle(*surface, 450, 260, 70, Gray(50)); // drawn across it
+    DrawCircle(*surface, 380, 230, 90, clBlack);   // the circle that is erased again
+    DrawCircle(*surface, 450, 260, 70, Gray(50));  // drawn across it
     DrawCircle(*surface, 380, 230, 90, clWhite);
 
     DrawCircle(*before, 450, 260, 70, Gray(50));
@@ -121,12 +119,16 @@ TEST(Canvas, RectangleFillsInsideAndStraddlesItsEdgesWithThePen) {
     canvas.Brush.Color = Gray(128);
     canvas.Rectangle(10, 12, 20, 22);
     constexpr TColor pen = Gray(30), brush = Gray(128), untouched = clBlack;
-    struct Probe { int x, y; TColor color; };
+    struct Probe {
+        int x, y;
+        TColor color;
+    };
     const Probe probes[] = {
-        {8, 15, untouched}, {9, 15, pen},    {10, 15, pen},   {11, 15, brush}, {18, 15, brush},
-        {19, 15, pen},      {20, 15, pen},   {21, 15, untouched}, {15, 10, untouched},
-        {15, 11, pen},      {15, 12, pen},   {15, 13, brush}, {15, 20, brush}, {15, 21, pen},
-        {15, 22, pen},      {15, 23, untouched}, {9, 11, pen}, {20, 22, pen},
+        {8, 15, untouched},  {9, 15, pen},  {10, 15, pen}, {11, 15, brush},
+        {18, 15, brush},     {19, 15, pen}, {20, 15, pen}, {21, 15, untouched},
+        {15, 10, untouched}, {15, 11, pen}, {15, 12, pen}, {15, 13, brush},
+        {15, 20, brush},     {15, 21, pen}, {15, 22, pen}, {15, 23, untouched},
+        {9, 11, pen},        {20, 22, pen},
     };
     for (const Probe& p : probes)
         EXPECT_EQ(canvas.Pixel(p.x, p.y), p.color) << "at (" << p.x << ", " << p.y << ")";

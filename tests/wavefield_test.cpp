@@ -1,5 +1,5 @@
-#include "Surface.h"
 #include "WaveField.h"
+#include "Surface.h"
 
 #include <gtest/gtest.h>
 
@@ -17,8 +17,8 @@ struct Circle {
 };
 
 std::ostream& operator<<(std::ostream& out, const Circle& c) {
-    return out << "{" << c.x << ", " << c.y << ", r " << c.radius << ", 0x" << std::hex
-               << c.color << std::dec << "}";
+    return out << "{" << c.x << ", " << c.y << ", r " << c.radius << ", 0x" << std::hex << c.color
+               << std::dec << "}";
 }
 
 // Records the circles a frame draws instead of drawing them.
@@ -82,10 +82,9 @@ TEST_P(FirstEmissions, FollowTheSlotsStagger) {
 
 INSTANTIATE_TEST_SUITE_P(
     Speeds, FirstEmissions,
-    testing::Values(
-        FirstCycleCase{"half_c", 16, {36, 52, 68, 84, 100, 116, 132, 148, 164}},
-        FirstCycleCase{"twice_c", 64, {84, 148, 212, 276, 340, 404, 468, 532, 596}},
-        FirstCycleCase{"at_rest", 0, {20, 20, 20, 20, 20, 20, 20, 20, 20}}),
+    testing::Values(FirstCycleCase{"half_c", 16, {36, 52, 68, 84, 100, 116, 132, 148, 164}},
+                    FirstCycleCase{"twice_c", 64, {84, 148, 212, 276, 340, 404, 468, 532, 596}},
+                    FirstCycleCase{"at_rest", 0, {20, 20, 20, 20, 20, 20, 20, 20, 20}}),
     [](const testing::TestParamInfo<FirstCycleCase>& info) { return info.param.name; });
 
 TEST(StepFrame, MarkerAtHalfCRoundsHalvesToEven) {
@@ -121,16 +120,16 @@ TEST(StepFrame, DrawsInExactOrderInAFrameWithAnEmission) {
     CircleLog log;
     StepFrame(field, 16, log);
     const std::vector<Circle> expected = {
-        {20, 250, 31, clWhite},  {20, 250, 32, Gray(31)},    // slot 1 grows
-        {20, 250, -1, clWhite},  {20, 250, 0, Gray(255)},    // slot 2 reaches 0 ...
-        {36, 250, 2, clWhite},   {36, 250, 2, clBlack},      // ... and emits at 20 + 16
-        {20, 250, -33, clWhite}, {20, 250, -32, Gray(223)},  // slots 3 to 8 still wait
-        {20, 250, -65, clWhite}, {20, 250, -64, Gray(191)},
-        {20, 250, -97, clWhite}, {20, 250, -96, Gray(159)},
+        {20, 250, 31, clWhite},   {20, 250, 32, Gray(31)},    // slot 1 grows
+        {20, 250, -1, clWhite},   {20, 250, 0, Gray(255)},    // slot 2 reaches 0 ...
+        {36, 250, 2, clWhite},    {36, 250, 2, clBlack},      // ... and emits at 20 + 16
+        {20, 250, -33, clWhite},  {20, 250, -32, Gray(223)},  // slots 3 to 8 still wait
+        {20, 250, -65, clWhite},  {20, 250, -64, Gray(191)},
+        {20, 250, -97, clWhite},  {20, 250, -96, Gray(159)},
         {20, 250, -129, clWhite}, {20, 250, -128, Gray(127)},
         {20, 250, -161, clWhite}, {20, 250, -160, Gray(95)},
         {20, 250, -193, clWhite}, {20, 250, -192, Gray(63)},
-        {36, 250, 2, clWhite},   {36, 250, 2, clBlack},      // the marker moves to 36.5
+        {36, 250, 2, clWhite},    {36, 250, 2, clBlack},  // the marker moves to 36.5
     };
     EXPECT_EQ(log.calls, expected);
 }
@@ -185,7 +184,8 @@ TEST(StepFrame, IsDeterministic) {
         WaveField field = StartedField();
         auto surface = CreateSurface();
         ClearSurface(*surface);
-        for (int frame = 1; frame <= 700; ++frame) StepFrame(field, (frame / 50) * 5 % 65, *surface);
+        for (int frame = 1; frame <= 700; ++frame)
+            StepFrame(field, (frame / 50) * 5 % 65, *surface);
         return std::make_pair(field, std::move(surface));
     };
     const auto [field1, surface1] = run();
@@ -193,7 +193,8 @@ TEST(StepFrame, IsDeterministic) {
     EXPECT_EQ(field1.WaveX, field2.WaveX);
     EXPECT_EQ(field1.WaveRadius, field2.WaveRadius);
     EXPECT_EQ(field1.SourceX, field2.SourceX);
-    EXPECT_TRUE(std::equal(surface1->Bits(), surface1->Bits() + SurfaceWidth * SurfaceHeight,
+    EXPECT_TRUE(std::equal(surface1->Bits(),
+                           surface1->Bits() + std::size_t{SurfaceWidth} * SurfaceHeight,
                            surface2->Bits()));
 }
 

@@ -11,5 +11,7 @@ int main() {
     TForm1 form;
     Form1 = &form;
     Form1->show();
-    return application.exec();
+    const int status = QApplication::exec();
+    Form1 = nullptr;
+    return status;
 }
