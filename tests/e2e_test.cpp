@@ -166,9 +166,14 @@ int main(int, char** argv) {
         failures += Fail("the read-out does not show 0.500");
 
     // Weiter, where Pause was, resumes the run; Ende during the run ends the program.
+    // On a loaded machine the program may be slow to show it: look for up to ten seconds.
     click({120 + 40, 552 + 24});
-    QThread::msleep(500);
-    if (MarkerX(MiddleRow(grab())) <= markerX) failures += Fail("Weiter did not resume the run");
+    bool resumed = false;
+    for (int tries = 0; tries < 50 && !resumed; ++tries) {
+        QThread::msleep(200);
+        resumed = MarkerX(MiddleRow(grab())) > markerX;
+    }
+    if (!resumed) failures += Fail("Weiter did not resume the run");
     click({208 + 40, 552 + 24});  // Ende
     if (!schallwandel.waitForFinished(10000)) {
         schallwandel.kill();
