@@ -94,10 +94,11 @@ private:
                a.SourceX == b.SourceX;
     }
 
+    // Whether Start has just put the field into its starting position.
     static bool IsReset(const WaveField& f) {
-        for (int k = 1; k <= SlotCount; ++k)
-            if (f.WaveX[k] != 20 || f.WaveRadius[k] != -32 * (k - 1)) return false;
-        return f.WaveY == 250 && f.SourceX == 20.0;
+        WaveField started;
+        ResetWaves(started);
+        return SameState(f, started);
     }
 
     // The field has changed by one frame at speed v since the last check.
@@ -117,7 +118,7 @@ private:
             // The predecessor of slot k > 1 has already had its turn in this frame.
             const int predecessor = k == 1 ? SlotCount : k - 1;
             const std::int32_t base = k == 1 ? last_.WaveX[predecessor] : Field.WaveX[predecessor];
-            if (Field.WaveX[k] != base + v)
+            if (Field.WaveX[k] != wavefield_detail::WrappingAdd(base, v))
                 Fail("slot " + std::to_string(k) + " emitted at " + std::to_string(Field.WaveX[k]) +
                      ", not " + std::to_string(base) + " + " + std::to_string(v));
             emitter = k;
