@@ -4,7 +4,9 @@
 #include "Surface.h"
 #include "Unit1.h"
 
+#include <QCloseEvent>
 #include <QScreen>
+#include <QTimer>
 #include <QtTest>
 
 #include <vector>
@@ -24,6 +26,30 @@ FieldState StateOf(const WaveField& field) {
 struct NoDrawing {
     void operator()(std::int32_t, std::int32_t, std::int32_t, TColor) const {}
 };
+
+// A person's click or the frame's close request, waiting in the window's queue: a whole
+// batch is handled by one round of event processing, in the order it was queued.
+enum class Input { Start, Toggle, Ende, CloseRequest };
+using Batch = QList<Input>;
+
+void Queue(TForm1& form, Input input) {
+    QMetaObject::invokeMethod(
+        &form,
+        [&form, input] {
+            QWindow* window = form.windowHandle();
+            if (input == Input::CloseRequest) {
+                QCloseEvent close;  // what the window frame's close box sends
+                QCoreApplication::sendEvent(window, &close);
+                return;
+            }
+            QWidget* button = input == Input::Start  ? form.Button1
+                              : input == Input::Ende ? form.Button2
+                                                     : form.Button3;  // or Weiter in its place
+            QTest::mouseClick(window, Qt::LeftButton, {},
+                              button->mapTo(&form, button->rect().center()));
+        },
+        Qt::QueuedConnection);
+}
 
 }  // namespace
 
@@ -187,6 +213,49 @@ private slots:
         Click(form->Button1);
         QVERIFY(visibleAfterRequest);
         QCOMPARE(watch.framePasses, (std::vector<int>{16, 32, 48, 64}));
+        QVERIFY(!form->isVisible());
+    }
+
+    // Input that waits behind the closing of the window, in the same batch, must not start
+    // a run in the closed window: the program ends, with status 0.
+    void nothingRunsOnceTheWindowHasClosed_data() {
+        QTest::addColumn<int>("depth");  // of the runs going when the batch arrives
+        QTest::addColumn<Batch>("batch");
+        using enum Input;
+        for (const int depth : {0, 1, 2}) {
+            QTest::addRow("depth %d: Ende, Start", depth) << depth << Batch{Ende, Start};
+            QTest::addRow("depth %d: Pause, Ende, Weiter", depth)
+                << depth << Batch{Toggle, Ende, Toggle};
+        }
+        // During a run a close request from the frame is refused, so only idle ones count.
+        QTest::newRow("idle: close request, Start") << 0 << Batch{CloseRequest, Start};
+        QTest::newRow("idle: Pause, close request, Weiter")
+            << 0 << Batch{Toggle, CloseRequest, Toggle};
+    }
+    void nothingRunsOnceTheWindowHasClosed() {
+        QFETCH(int, depth);
+        QFETCH(Batch, batch);
+        const auto queueBatch = [&] {
+            for (const Input input : batch) Queue(*form, input);
+        };
+        bool queued = depth == 0;
+        int passesInClosedWindow = 0;
+        form->PassObserver = [&] {
+            if (!queued && form->RunDepth() == depth) {
+                queued = true;
+                queueBatch();
+            } else if (!form->isVisible() && !Stopped && ++passesInClosedWindow == 100) {
+                Stopped = true;  // the fault: end the run that nobody can see
+            }
+        };
+        QTimer::singleShot(0, form.get(), [&] {
+            if (depth == 0) return queueBatch();
+            for (int nested = 1; nested < depth; ++nested) Queue(*form, Input::Start);
+            form->Button1Click();
+        });
+        QCOMPARE(QApplication::exec(), 0);
+        QCOMPARE(passesInClosedWindow, 0);
+        QCOMPARE(form->RunDepth(), 0);
         QVERIFY(!form->isVisible());
     }
 

@@ -87,6 +87,7 @@ void TForm1::ShowInstead(QPushButton* shown, QPushButton* hidden) {
 }
 
 void TForm1::Button1Click() {  // Start
+    if (closed_) return;
     ResetWaves(Field);
     ShowInstead(Button3, Button4);
     ClearSurface(*Surface);
@@ -100,6 +101,7 @@ void TForm1::Button3Click() {  // Pause
 }
 
 void TForm1::Button4Click() {  // Weiter
+    if (closed_) return;
     ShowInstead(Button3, Button4);
     Stopped = false;
     RunAnimation();
@@ -118,5 +120,8 @@ void TForm1::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    // A click queued behind the closing, in the same batch of input, still reaches Start or
+    // Weiter; a run begun then would keep the program going with no window to stop it.
+    closed_ = true;
     QWidget::closeEvent(event);
 }

@@ -46,6 +46,7 @@ private:
     int runDepth_ = 0;
     bool restartPace_ = false;     // a Start at the nesting bound asks the innermost loop
     bool closeRequested_ = false;  // the window's frame asked to close during a run
+    bool closed_ = false;          // the window has closed: nothing may start a run any more
 };
 
 // The window and the animation's state, kept for the whole run of the program.
