@@ -1,3 +1,4 @@
+#include "GermanQtTexts.h"
 #include "Unit1.h"
 
 #include <QApplication>
@@ -8,6 +9,7 @@ int main() {
     char* arguments[] = {name, nullptr};
     int count = 1;
     QApplication application(count, arguments);
+    InstallGermanQtTexts(application);
     TForm1 form;
     Form1 = &form;
     Form1->show();
