@@ -1,12 +1,20 @@
 #include "Unit1.h"
 
 #include "Pacing.h"
+#include "RestoredFrame.h"
 #include "Surface.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFont>
 #include <QLocale>
+#include <QScreen>
+#include <QWindow>
+
+namespace {
+// The window's outer frame when it is not maximized, as stored with the form.
+const QRect storedFrame(138, 337, 1119, 1117);
+}  // namespace
 
 TForm1* Form1 = nullptr;
 WaveField Field;
@@ -17,7 +25,9 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     // The form's font family is not installed on Linux; Liberation Sans has its metrics.
     QFont::insertSubstitution("MS Sans Serif", "Liberation Sans");
     setupUi(this);
-    move(138, 337);
+    move(storedFrame.topLeft());
+    placementWatch_.setInterval(50);
+    connect(&placementWatch_, &QTimer::timeout, this, &TForm1::PlaceRestored);
     setWindowState(Qt::WindowMaximized);
     FormCreate();
 }
@@ -110,6 +120,34 @@ void TForm1::Button4Click() {  // Weiter
 void TForm1::Button2Click() {  // Ende
     Stopped = true;
     close();
+}
+
+void TForm1::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange) return;
+    const auto* change = static_cast<QWindowStateChangeEvent*>(event);
+    if (change->oldState() & Qt::WindowMaximized && windowState() == Qt::WindowNoState) {
+        placedWithin_.reset();
+        placementChecks_ = 0;
+        placementWatch_.start();
+    } else {
+        placementWatch_.stop();
+    }
+}
+
+// The stored bounds are the outer frame's, and only the window manager knows the frame.
+// It reports the restored state before it has given the window its restored frame, and
+// it tells the new frame's margins without any event to the window: so for a moment
+// after the restore the margins are looked at again, and the window placed again
+// whenever they differ from those it was placed with.
+void TForm1::PlaceRestored() {
+    if (++placementChecks_ == placementCheckCount) placementWatch_.stop();
+    const QMargins frame = windowHandle()->frameMargins();
+    if (placedWithin_ == frame) return;
+    placedWithin_ = frame;
+    // Shape1 frames the drawing area and the control strip.
+    setGeometry(RestoredFrame(storedFrame, screen()->availableGeometry(), Shape1->geometry(), frame)
+                    .marginsRemoved(frame));
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

@@ -5,10 +5,13 @@
 #include "ui_Unit1.h"
 
 #include <QImage>
+#include <QMargins>
+#include <QTimer>
 #include <QWidget>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 // The program's one window: the drawing area with its frame, and the control strip with
 // Start, Pause/Weiter and Ende, the source-speed slider with its read-out in units of c,
@@ -34,6 +37,7 @@ public slots:
     void ScrollBar1Change();  // the source speed has moved
 
 protected:
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -41,12 +45,18 @@ private:
     void ShowSpeed();
     void RunAnimation();
     void ShowInstead(QPushButton* shown, QPushButton* hidden);
+    void PlaceRestored();
 
     QImage surfaceImage_;  // the Surface's own pixels, as the screen takes them
     int runDepth_ = 0;
     bool restartPace_ = false;     // a Start at the nesting bound asks the innermost loop
     bool closeRequested_ = false;  // the window's frame asked to close during a run
     bool closed_ = false;          // the window has closed: nothing may start a run any more
+    // Placing the window after it has been restored from maximized: two seconds of checks.
+    static constexpr int placementCheckCount = 40;
+    QTimer placementWatch_;
+    int placementChecks_ = 0;
+    std::optional<QMargins> placedWithin_;  // the frame's margins it was last placed with
 };
 
 // The window and the animation's state, kept for the whole run of the program.
