@@ -25,8 +25,7 @@ void PrintTo(const Regime& regime, std::ostream* out) { *out << regime.file; }
 namespace {
 
 constexpr int T = 32;  // frames between two fronts leaving the source
-const char* const Regenerate =
-    "cmake --build build --target guide_pictures && build/tools/guide_pictures docs";
+const char* const Regenerate = "cmake --build build --target update_guide_pictures";
 
 QString tool, committedFolder;
 QTemporaryDir firstRun, secondRun;
