@@ -1,6 +1,7 @@
 // The picture obeys the physics: measured on the Surface's pixels alone, the fronts crowd
 // ahead of a slow source and spread behind it, meet at a source as fast as the wave, and
 // trail a Mach cone behind a faster one.
+#include "FrontMeasure.h"
 #include "Surface.h"
 #include "WaveField.h"
 
@@ -14,11 +15,9 @@
 
 namespace {
 
-constexpr int MiddleRow = SurfaceHeight / 2;
 // A whole cycle of 255 frames and 20 more: every slot has emitted, the newest front has
 // radius 20, and the faded fronts that ended the first cycle are gray 254.
 constexpr int Frames = 255 + 20;
-constexpr TColor Faded = Gray(254);
 
 // The Surface after the given frames at speed v from ResetWaves, as Start begins it.
 std::unique_ptr<TCanvas> Picture(int v) {
@@ -31,51 +30,11 @@ std::unique_ptr<TCanvas> Picture(int v) {
     return surface;
 }
 
-// A pixel of a moving front: neither background, nor a faded front, nor the black marker.
-// No front is black here, since none has radius 1 in the frame measured.
-bool IsFront(TColor color) { return color != clWhite && color != Faded && color != clBlack; }
-
-// The marker's column: the middle of its black pixels on the middle row (a ring of radius 2
-// covers two pixels either side of its centre).
-int MarkerX(const TCanvas& surface) {
-    std::vector<int> black;
-    for (int x = 0; x < surface.Width(); ++x)
-        if (surface.Pixel(x, MiddleRow) == clBlack) black.push_back(x);
-    EXPECT_EQ(black.size(), 4u);
-    return black.empty() ? -1 : (black.front() + black.back()) / 2;
-}
-
-// A front where it crosses the middle row: a run of pixels of one gray.
-struct Crossing {
-    int first, last;
-};
-
-// The crossings on the middle row that lie wholly on the Surface, left to right.
-std::vector<Crossing> Crossings(const TCanvas& surface) {
-    std::vector<Crossing> crossings;
-    for (int x = 0; x < surface.Width(); ++x) {
-        const TColor color = surface.Pixel(x, MiddleRow);
-        if (!IsFront(color)) continue;
-        const int first = x;
-        while (x + 1 < surface.Width() && surface.Pixel(x + 1, MiddleRow) == color) ++x;
-        if (first > 0 && x < surface.Width() - 1) crossings.push_back({first, x});
-    }
-    return crossings;
-}
-
-// Differences of successive values, innermost (nearest the source) first.
-std::vector<int> Gaps(const std::vector<int>& edgesFromSource) {
-    std::vector<int> gaps;
-    for (size_t i = 1; i < edgesFromSource.size(); ++i)
-        gaps.push_back(std::abs(edgesFromSource[i] - edgesFromSource[i - 1]));
-    return gaps;
-}
-
 // Every gap is 32 frames of travel, but the innermost: the front before the newest was
 // emitted only 31 frames before it.
 void ExpectGaps(const std::vector<int>& gaps, int everyGap, int innermostGap) {
     for (size_t i = 0; i < gaps.size(); ++i)
-        EXPECT_NEAR(gaps[i], i == 0 ? innermostGap : everyGap, 1) << "gap " << i;
+        EXPECT_NEAR(gaps[i], i == 0 ? innermostGap : everyGap, GapTolerancePixels) << "gap " << i;
 }
 
 struct Speed {
@@ -91,14 +50,11 @@ TEST_P(Subsonic, FrontsCrowdAheadAndSpreadBehind) {
     const int v = GetParam().v;
     const auto surface = Picture(v);
     const int marker = MarkerX(*surface);
-    std::vector<int> ahead, behind;  // leading and trailing edges, nearest the source first
-    for (const Crossing& c : Crossings(*surface)) {
-        if (c.first > marker) ahead.push_back(c.last);
-        if (c.last < marker) behind.insert(behind.begin(), c.first);
-    }
-    ASSERT_EQ(ahead.size(), 8u) << "every front of the cycle lies ahead of the source";
-    ExpectGaps(Gaps(ahead), 32 - v, 31 - v);
-    ExpectGaps(Gaps(behind), 32 + v, 31 + v);
+    ASSERT_GE(marker, 0) << "the marker's four black pixels on the middle row";
+    const Edges edges = EdgesAroundSource(*surface, marker);
+    ASSERT_EQ(edges.ahead.size(), 8u) << "every front of the cycle lies ahead of the source";
+    ExpectGaps(Gaps(edges.ahead), 32 - v, 31 - v);
+    ExpectGaps(Gaps(edges.behind), 32 + v, 31 + v);
 }
 
 INSTANTIATE_TEST_SUITE_P(Physics, Subsonic,
@@ -109,17 +65,12 @@ INSTANTIATE_TEST_SUITE_P(Physics, Subsonic,
 TEST(Sonic, LeadingEdgesMeetAtTheMarker) {
     const auto surface = Picture(32);
     const int marker = MarkerX(*surface);
-    // On the middle row the marker covers the leading edges, so look a few rows either side
-    // too. The newest front is 20 frames old, so its trailing edge lies 40 pixels behind
-    // the marker: every front pixel within 20 pixels of the marker is a leading edge.
-    int leadingPixels = 0;
-    for (int y = MiddleRow - 3; y <= MiddleRow + 3; ++y)
-        for (int x = marker - 20; x < surface->Width(); ++x) {
-            if (!IsFront(surface->Pixel(x, y))) continue;
-            EXPECT_LE(std::abs(x - marker), 3) << "a leading edge at (" << x << ", " << y << ")";
-            ++leadingPixels;
-        }
-    EXPECT_GT(leadingPixels, 0);
+    ASSERT_GE(marker, 0) << "the marker's four black pixels on the middle row";
+    // The newest front is 20 frames old, so its trailing edge lies 40 pixels behind the
+    // marker: every front pixel within 20 pixels of the marker is a leading edge.
+    const LeadingEdges leading = LeadingEdgesNearSource(*surface, marker);
+    EXPECT_GT(leading.pixels, 0);
+    EXPECT_LE(leading.farthest, 3) << "a leading edge away from the marker";
 }
 
 class Supersonic : public testing::TestWithParam<Speed> {};
@@ -128,17 +79,12 @@ TEST_P(Supersonic, NoFrontAheadAndAMachCone) {
     const int v = GetParam().v;
     const auto surface = Picture(v);
     const int marker = MarkerX(*surface);
-    // The cone's half-angle is the widest angle, seen from the marker, at which a front
-    // pixel lies off the line of travel behind it.
-    double widest = 0;
-    for (int y = 0; y < surface->Height(); ++y)
-        for (int x = 0; x < surface->Width(); ++x) {
-            if (!IsFront(surface->Pixel(x, y))) continue;
-            ASSERT_LT(x, marker) << "a front ahead of the source at (" << x << ", " << y << ")";
-            widest = std::max(widest, std::atan2(std::abs(y - MiddleRow), marker - x));
-        }
+    ASSERT_GE(marker, 0) << "the marker's four black pixels on the middle row";
+    if (const auto ahead = FirstFrontPixelAhead(*surface, marker))
+        FAIL() << "a front ahead of the source at (" << ahead->x << ", " << ahead->y << ")";
     const double degrees = 180 / std::numbers::pi;
-    EXPECT_NEAR(widest * degrees, std::asin(32.0 / v) * degrees, 2.0);
+    EXPECT_NEAR(ConeHalfAngleDegrees(*surface, marker), std::asin(32.0 / v) * degrees,
+                AngleToleranceDegrees);
 }
 
 INSTANTIATE_TEST_SUITE_P(Physics, Supersonic,
