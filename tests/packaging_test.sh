@@ -2,8 +2,8 @@
 # Installs the build into a scratch prefix and packs it as a .deb, then checks what a
 # desktop, a software centre and a package manager will see: the program that starts, a
 # desktop entry and AppStream metadata that validate and are complete in German, the
-# metadata's web elements with and without a web address, and the package's contents and
-# dependencies.
+# metadata's web elements with and without a web address, the licence, and a package that
+# lintian finds no error or warning in.
 #   packaging_test.sh ABSOLUTE_BUILD_DIR
 set -euo pipefail
 build=$1
@@ -19,7 +19,9 @@ desktop=$prefix/share/applications/$id.desktop
 metainfo=$prefix/share/metainfo/$id.metainfo.xml
 doc=$prefix/share/doc/schallwandel
 for file in "$prefix/bin/schallwandel" "$desktop" "$metainfo" \
-            "$doc/README.md"; do
+            "$prefix/share/man/man1/schallwandel.1.gz" "$prefix/share/man/de/man1/schallwandel.1.gz" \
+            "$doc/README.md" "$doc/copyright" "$doc/changelog.gz" "$doc/docs/anleitung.md" \
+            "$doc"/docs/welle-v{0,16,32,48,64}.png; do
     [[ -f $file ]] || fail "not installed: ${file#"$scratch"}"
 done
 
@@ -75,6 +77,13 @@ grep -A3 '<screenshot type="default">' "$published" | grep -q "welle-v16.png" ||
 (($(count "<screenshot[ >]" "$published") == 5 && $(count "<caption>" "$published") == 5)) ||
     fail "not five screenshots with a caption each"
 
+# The licence the package states is the project's.
+holder=$(sed -n 's/^Copyright (c) //p' "$source/LICENSE")
+grep -qx "Copyright: $holder" "$doc/copyright" || fail "copyright holder, not $holder"
+diff <(tail -n +5 "$source/LICENSE") \
+     <(sed -n '/^License: MIT$/h; //!H; ${x; p}' "$doc/copyright" | tail -n +2 | sed 's/^ //; s/^\.$//') >&2 ||
+    fail "the copyright file's licence text differs from LICENSE"
+
 # The installed program starts and keeps running until it is stopped.
 status=0
 QT_QPA_PLATFORM=offscreen timeout 3 "$prefix/bin/schallwandel" || status=$?
@@ -84,11 +93,16 @@ cpack --config "$build/CPackConfig.cmake" -B "$scratch/deb" >/dev/null
 deb=$(echo "$scratch"/deb/schallwandel_*.deb)
 [[ -f $deb ]] || fail "cpack made no package"
 depends=$(dpkg-deb --field "$deb" Depends)
-for package in libqt6widgets6 libqt6gui6 libqt6core6 qt6-qpa-plugins fonts-liberation2; do
+for package in libqt6widgets6 libqt6gui6 libqt6core6 qt6-qpa-plugins fonts-liberation2 qt6-translations-l10n; do
     [[ $depends == *"$package"* ]] || fail "the package does not depend on $package: $depends"
 done
 contents=$(dpkg-deb --contents "$deb")
-for path in ./usr/bin/schallwandel ./usr/share/applications/$id.desktop ./usr/share/metainfo/$id.metainfo.xml; do
+for path in ./usr/bin/schallwandel ./usr/share/applications/$id.desktop ./usr/share/metainfo/$id.metainfo.xml \
+            ./usr/share/man/man1/schallwandel.1.gz ./usr/share/doc/schallwandel/copyright; do
     grep -q " $path\$" <<<"$contents" || fail "not in the package: $path"
 done
+# lintian warns about running as root, which CI does; everything else it says counts.
+report=$(lintian --fail-on error,warning "$deb" 2>&1) || fail "lintian: $report"
+report=$(grep -v "^running with root privileges is not recommended!$" <<<"$report" || true)
+echo "lintian: ${report:-no error or warning}"
 echo "packaging: $(basename "$deb"), $(stat -c %s "$deb") bytes; depends on $depends"
