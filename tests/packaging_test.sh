@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Installs the build into a scratch prefix and packs it as a .deb, then checks what a
-# desktop and a package manager will see: the program that starts, a valid desktop entry,
-# valid AppStream metadata with its German texts and screenshot, and the package's
-# contents and dependencies.
+# desktop, a software centre and a package manager will see: the program that starts, a
+# desktop entry and AppStream metadata that validate and are complete in German, the
+# metadata's web elements with and without a web address, the licence, and a package that
+# lintian finds no error or warning in.
 #   packaging_test.sh ABSOLUTE_BUILD_DIR
 set -euo pipefail
 build=$1
+source=$(cd "$(dirname "$0")/.." && pwd)
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 fail() { echo "FAILED: $*" >&2; exit 1; }
@@ -15,18 +17,72 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 id=de.zelkamor.schallwandel
 desktop=$prefix/share/applications/$id.desktop
 metainfo=$prefix/share/metainfo/$id.metainfo.xml
+doc=$prefix/share/doc/schallwandel
 for file in "$prefix/bin/schallwandel" "$desktop" "$metainfo" \
-            "$prefix/share/doc/schallwandel/README.md" "$prefix/share/doc/schallwandel/docs/screenshot.png"; do
+            "$prefix/share/man/man1/schallwandel.1.gz" "$prefix/share/man/de/man1/schallwandel.1.gz" \
+            "$doc/README.md" "$doc/copyright" "$doc/changelog.gz" "$doc/docs/anleitung.md" \
+            "$doc"/docs/welle-v{0,16,32,48,64}.png; do
     [[ -f $file ]] || fail "not installed: ${file#"$scratch"}"
 done
 
-desktop-file-validate "$desktop" || fail "desktop entry"
-appstreamcli validate --no-net --strict "$metainfo" || fail "AppStream metadata"
-grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" || fail "launchable"
-grep -q "<summary>Doppler-Effekt und Machscher Kegel einer bewegten Schallquelle</summary>" "$metainfo" ||
-    fail "German summary"
-grep -q "<image>.*/docs/screenshot.png</image>" "$metainfo" || fail "screenshot"
+# The desktop entry: valid without even a hint, and every text in English with its German.
+report=$(desktop-file-validate "$desktop" 2>&1) || fail "desktop entry: $report"
+[[ -z $report ]] || fail "desktop entry: $report"
+for key in Name GenericName Comment Keywords; do
+    grep -q "^$key=." "$desktop" || fail "desktop entry without $key"
+    grep -q "^$key\[de\]=." "$desktop" || fail "desktop entry without $key[de]"
+done
 grep -qx "Exec=schallwandel" "$desktop" || fail "Exec"
+
+# AppStream metadata, checked offline: no error, warning, info or pedantic hint.
+validate() {
+    local report
+    report=$(appstreamcli validate --pedantic --no-net "$1" 2>&1) || fail "AppStream metadata $1: $report"
+    ! grep -q '^[EWIP]: ' <<<"$report" || fail "AppStream metadata $1: $report"
+}
+# check_german FILE ELEMENT...: the file has each element, and as many in German as in English.
+count() { grep -c -- "$1" "$2" || true; }
+check_german() {
+    local file=$1 english german element
+    shift
+    for element; do
+        english=$(count "<$element>" "$file")
+        german=$(count "<$element xml:lang=\"de\">" "$file")
+        ((english > 0 && english == german)) ||
+            fail "$file: $english English and $german German <$element> elements"
+    done
+}
+validate "$metainfo"
+check_german "$metainfo" summary p
+grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" || fail "launchable"
+grep -q "<project_license>MIT</project_license>" "$metainfo" || fail "project licence"
+
+# Without a web address the metadata names no homepage and no screenshots; with one,
+# the guide's five pictures under it, half the speed of sound first and the default.
+bare=$scratch/bare.xml
+cmake -DOUTPUT="$bare" -DVERSION=1.0.0 -P "$source/packaging/metainfo.cmake"
+validate "$bare"
+! grep -q "<url\|<screenshot" "$bare" || fail "web elements without a web address"
+web=https://schallwandel.invalid/pages
+published=$scratch/published.xml
+cmake -DOUTPUT="$published" -DVERSION=1.0.0 -DWEB_URL=$web -P "$source/packaging/metainfo.cmake"
+validate "$published"
+check_german "$published" summary p caption
+grep -q "<url type=\"homepage\">$web</url>" "$published" || fail "homepage"
+images=$(grep -o "<image>[^<]*</image>" "$published" | tr '\n' ' ')
+expected=""
+for speed in 16 0 32 48 64; do expected+="<image>$web/docs/welle-v$speed.png</image> "; done
+[[ $images == "$expected" ]] || fail "screenshots: $images"
+grep -A3 '<screenshot type="default">' "$published" | grep -q "welle-v16.png" || fail "default screenshot"
+(($(count "<screenshot[ >]" "$published") == 5 && $(count "<caption>" "$published") == 5)) ||
+    fail "not five screenshots with a caption each"
+
+# The licence the package states is the project's.
+holder=$(sed -n 's/^Copyright (c) //p' "$source/LICENSE")
+grep -qx "Copyright: $holder" "$doc/copyright" || fail "copyright holder, not $holder"
+diff <(tail -n +5 "$source/LICENSE") \
+     <(sed -n '/^License: MIT$/h; //!H; ${x; p}' "$doc/copyright" | tail -n +2 | sed 's/^ //; s/^\.$//') >&2 ||
+    fail "the copyright file's licence text differs from LICENSE"
 
 # The installed program starts and keeps running until it is stopped.
 status=0
@@ -37,11 +93,16 @@ cpack --config "$build/CPackConfig.cmake" -B "$scratch/deb" >/dev/null
 deb=$(echo "$scratch"/deb/schallwandel_*.deb)
 [[ -f $deb ]] || fail "cpack made no package"
 depends=$(dpkg-deb --field "$deb" Depends)
-for package in libqt6widgets6 libqt6gui6 libqt6core6 qt6-qpa-plugins fonts-liberation2; do
+for package in libqt6widgets6 libqt6gui6 libqt6core6 qt6-qpa-plugins fonts-liberation2 qt6-translations-l10n; do
     [[ $depends == *"$package"* ]] || fail "the package does not depend on $package: $depends"
 done
 contents=$(dpkg-deb --contents "$deb")
-for path in ./usr/bin/schallwandel ./usr/share/applications/$id.desktop ./usr/share/metainfo/$id.metainfo.xml; do
+for path in ./usr/bin/schallwandel ./usr/share/applications/$id.desktop ./usr/share/metainfo/$id.metainfo.xml \
+            ./usr/share/man/man1/schallwandel.1.gz ./usr/share/doc/schallwandel/copyright; do
     grep -q " $path\$" <<<"$contents" || fail "not in the package: $path"
 done
+# lintian warns about running as root, which CI does; everything else it says counts.
+report=$(lintian --fail-on error,warning "$deb" 2>&1) || fail "lintian: $report"
+report=$(grep -v "^running with root privileges is not recommended!$" <<<"$report" || true)
+echo "lintian: ${report:-no error or warning}"
 echo "packaging: $(basename "$deb"), $(stat -c %s "$deb") bytes; depends on $depends"
