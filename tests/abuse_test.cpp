@@ -180,10 +180,10 @@ private:
         Field = WaveField{};  // a new process starts with the field all zero
         form_ = std::make_unique<TForm1>();
         Form1 = form_.get();
-        form_->show();
         // The offscreen screen is smaller than the window; give it its stored size.
         form_->setWindowState(Qt::WindowNoState);
         form_->resize(1119, 1117);
+        form_->show();
         form_->PassObserver = [this] { OnPass(); };
         rules_.Restart();
         ++programs_;

@@ -7,7 +7,9 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QLocale>
+#include <QTemporaryDir>
 
 #include <cmath>
 #include <cstdio>
@@ -73,8 +75,18 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s FOLDER\n", argv[0]);
         return 2;
     }
-    // The pictures depend on nothing of the desktop the command runs in.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The pictures depend on nothing of the desktop the command runs in. The offscreen
+    // screen is a desktop monitor's, which shows the window whole at its stored place.
+    QTemporaryDir screenFolder;
+    QFile screen(screenFolder.filePath("screen.json"));
+    if (!screenFolder.isValid() || !screen.open(QIODevice::WriteOnly) ||
+        screen.write(R"({"screens": [{"name": "Monitor", "x": 0, "y": 0, "width": 1600,
+                         "height": 1200, "logicalDpi": 96}]})") < 0) {
+        std::fprintf(stderr, "cannot write the offscreen screen's settings\n");
+        return 1;
+    }
+    screen.close();
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screen.fileName().toLocal8Bit());
     for (const char* name : {"QT_QPA_PLATFORMTHEME", "QT_STYLE_OVERRIDE", "QT_SCALE_FACTOR",
                              "QT_SCREEN_SCALE_FACTORS", "QT_FONT_DPI"})
         qunsetenv(name);

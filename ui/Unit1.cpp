@@ -126,7 +126,8 @@ void TForm1::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() != QEvent::WindowStateChange) return;
     const auto* change = static_cast<QWindowStateChangeEvent*>(event);
-    if (change->oldState() & Qt::WindowMaximized && windowState() == Qt::WindowNoState) {
+    if (isVisible() && change->oldState() & Qt::WindowMaximized &&
+        windowState() == Qt::WindowNoState) {
         placedWithin_.reset();
         placementChecks_ = 0;
         placementWatch_.start();
