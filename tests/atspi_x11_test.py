@@ -1,0 +1,75 @@
+"""The real program on Xvfb with Qt's xcb platform, as a screen reader sees it over the
+accessibility bus: every control by role and name, the scroll bars' ranges and labels,
+both scroll bars set through their Value interface while the animation runs, with the
+read-out following, and every button pressed through its action, Ende last.
+    atspi_x11_test.py PROGRAM
+Exits with 77 (skipped) where Xvfb or the bus cannot be set up, except in CI."""
+
+import subprocess
+import sys
+
+from desktop import Checks, Desktop, run
+from screen_reader import (SIMULATION_SPEED, SOURCE_SPEED, check_start_view,
+                           find_program, paused, running, wait_for)
+
+# Each row sets a scroll bar and reads back its position and the read-out, in this order.
+VALUE_CASES = [  # what, scroll bar, position set, position read back, read-out
+    ("simulation speed to schnell", SIMULATION_SPEED, 50, 50, "0.000"),
+    ("simulation speed to langsam", SIMULATION_SPEED, 0, 0, "0.000"),
+    ("simulation speed past schnell", SIMULATION_SPEED, 80, 50, "0.000"),
+    ("simulation speed back to the middle", SIMULATION_SPEED, 25, 25, "0.000"),
+    ("source speed to 0.5 c", SOURCE_SPEED, 16, 16, "0.500"),
+    ("source speed to one step", SOURCE_SPEED, 1, 1, "0.031"),
+    ("source speed to 2 c", SOURCE_SPEED, 64, 64, "2.000"),
+    ("source speed past 2 c", SOURCE_SPEED, 100, 64, "2.000"),
+    ("source speed below 0", SOURCE_SPEED, -5, 0, "0.000"),
+]
+
+# Each button pressed in turn, and which of Pause and Weiter shows afterwards.
+PRESSES = [
+    ("Start", running),
+    ("Pause", paused),
+    ("Weiter", running),
+    ("Pause", paused),
+    ("Start", running),  # starting over from a pause shows Pause again
+]
+
+
+def main():
+    check = Checks()
+    with Desktop("xcb") as desktop:
+        child = desktop.start(sys.argv[1])
+        program = find_program(child)
+        if program is None:
+            desktop.check_platform()
+            check(False, "the window did not appear on the accessibility bus")
+            print(desktop.log("program.log"))
+            return check.failures
+        if not check_start_view(program, check):
+            return check.failures
+
+        program.press("Start")
+        for what, name, position, expected, readout in VALUE_CASES:
+            program.set_value(name, position)
+            current = program.value(name)[2]
+            check(current == expected, f"{what}: the position reads {current}, not {expected}")
+            check(program.readout() == readout,
+                  f"{what}: the read-out shows {program.readout()!r}, not {readout!r}")
+        for button, shows in PRESSES:
+            program.press(button)
+            check(wait_for(lambda: shows(program), 10),
+                  f"after {button}, {'Pause' if shows is running else 'Weiter'} does not show")
+        program.press("Ende")  # while the animation runs
+        try:
+            status = child.wait(10)
+            check(status == 0, f"the program ended with status {status}")
+        except subprocess.TimeoutExpired:
+            check(False, "Ende did not end the program")
+        print(program.report(), flush=True)
+        if check.failures:
+            print(desktop.log("program.log"))
+    return check.failures
+
+
+if __name__ == "__main__":
+    sys.exit(run(main))

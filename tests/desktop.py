@@ -1,0 +1,363 @@
+"""A private desktop for one test or benchmark run: a D-Bus session bus that starts the
+accessibility bus, a display server (weston or Xvfb) and the program under test, each in
+private folders. Closing the desktop ends every process it started by process id, and
+also those that detach themselves (the accessibility bus launcher, its bus and the
+registry), since this process adopts them as their subreaper."""
+
+import ctypes
+import importlib.util
+import os
+import shutil
+import signal
+import subprocess
+import tempfile
+import time
+
+SKIPPED = 77  # CTest's SKIP_RETURN_CODE for these tests
+
+PR_SET_CHILD_SUBREAPER = 36
+
+# What the desktop runs, and the Debian package each comes from.
+PROGRAMS = {
+    "dbus-daemon": "dbus-daemon",
+    "dbus-send": "dbus-bin",
+    "/usr/libexec/at-spi-bus-launcher": "at-spi2-core",
+    "/usr/libexec/at-spi2-registryd": "at-spi2-core",
+}
+DISPLAY_PROGRAMS = {
+    "wayland": {"weston": "weston", "weston-screenshooter": "weston"},
+    "xcb": {"Xvfb": "xvfb"},
+}
+MODULES = {"pyatspi": "python3-pyatspi gir1.2-atspi-2.0", "PIL": "python3-pil"}
+
+BUS_CONFIG = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:path={socket}</listen>
+  <auth>EXTERNAL</auth>
+  <standard_session_servicedirs/>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+"""
+
+# weston's desktop shell without its start-up fade and window animations, which would tint
+# the first pictures; its panel stays.
+WESTON_CONFIG = """[core]
+idle-time=0
+
+[shell]
+startup-animation=none
+animation=none
+close-animation=none
+focus-animation=none
+"""
+
+# Variables of the caller's own session that must not leak into the private one, besides
+# every QT_ variable (a scale factor or a style would change the picture).
+FOREIGN = ("DISPLAY", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "AT_SPI_BUS_ADDRESS",
+           "XDG_SESSION_TYPE", "XDG_CURRENT_DESKTOP")
+
+
+class Unavailable(Exception):
+    """The desktop cannot be set up here: a package is missing or a server does not start."""
+
+
+def in_ci():
+    """Whether this runs in CI, where a desktop that cannot be set up is a failure."""
+    return os.environ.get("CI", "").lower() not in ("", "0", "false")
+
+
+def run(main):
+    """Runs main() and returns the process status: its failure count as 0 or 1, or SKIPPED
+    when the desktop cannot be set up on a developer's machine (a failure in CI)."""
+    try:
+        failures = main()
+    except Unavailable as why:
+        if in_ci():
+            print(f"FAIL: {why}", flush=True)
+            return 1
+        print(f"SKIPPED: {why}", flush=True)
+        return SKIPPED
+    print("FAILED" if failures else "PASSED", flush=True)
+    return 1 if failures else 0
+
+
+class Checks:
+    """Counts the failed checks of a test and reports each one as it fails."""
+
+    def __init__(self):
+        self.failures = 0
+
+    def __call__(self, passed, what):
+        """Records one check; returns whether it passed."""
+        if not passed:
+            print(f"FAIL: {what}", flush=True)
+            self.failures += 1
+        return passed
+
+
+def _stop_on_signals():
+    """Turns SIGTERM and SIGHUP into SystemExit, so that the desktop still closes."""
+    def leave(signum, _frame):
+        raise SystemExit(128 + signum)
+    for signum in (signal.SIGTERM, signal.SIGHUP):
+        signal.signal(signum, leave)
+
+
+def _processes():
+    """Every process on the machine as {pid: (parent pid, state)}."""
+    table = {}
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open(f"/proc/{entry}/stat") as stat:
+                fields = stat.read().rpartition(")")[2].split()
+        except OSError:
+            continue
+        table[int(entry)] = (int(fields[1]), fields[0])
+    return table
+
+
+def descendants():
+    """The pids of every living process below this one, zombies left out."""
+    table = _processes()
+    found, parents = [], [os.getpid()]
+    while parents:
+        parent = parents.pop()
+        for pid, (ppid, state) in table.items():
+            if ppid == parent:
+                parents.append(pid)
+                if state != "Z":
+                    found.append(pid)
+    return found
+
+
+class Desktop:
+    """A private session for the program on one Qt platform, "wayland" or "xcb"."""
+
+    def __init__(self, platform, screen_reader=True, width=1280, height=1024):
+        self.platform = platform
+        self.screen_reader = screen_reader  # whether this process reads the bus and takes pictures
+        self.size = (width, height)
+        self.children = []  # the Popen objects of the processes started here
+        self.program = None
+        self.folder = None
+        self.env = None  # the environment the program gets
+        self._caller_env = None  # this process's own, given back on closing
+
+    def __enter__(self):
+        self._require()
+        _stop_on_signals()
+        libc = ctypes.CDLL(None, use_errno=True)
+        if libc.prctl(PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0) != 0:
+            raise Unavailable("cannot adopt detached processes (prctl failed)")
+        self.folder = tempfile.mkdtemp(prefix=f"schallwandel-{self.platform}-")
+        try:
+            self._start()
+        except BaseException:
+            self.close()
+            raise
+        return self
+
+    def __exit__(self, *_):
+        self.close()
+
+    def path(self, name):
+        """A file or folder in the desktop's private folder."""
+        return os.path.join(self.folder, name)
+
+    def _require(self):
+        needed = dict(PROGRAMS, **DISPLAY_PROGRAMS[self.platform])
+        missing = {package for program, package in needed.items() if not shutil.which(program)}
+        if self.screen_reader:
+            missing |= {package for module, package in MODULES.items()
+                        if importlib.util.find_spec(module) is None}
+        if missing:
+            raise Unavailable("the Debian packages " + ", ".join(sorted(missing)) +
+                              " are not installed (./dev installs them)")
+
+    def _start(self):
+        self._caller_env = dict(os.environ)
+        base = {name: value for name, value in os.environ.items()
+                if name not in FOREIGN and not name.startswith("QT_")}
+        for name in ("run", "config", "cache", "data"):
+            os.mkdir(self.path(name), 0o700)
+        # The accessibility bus puts its socket under XDG_RUNTIME_DIR, else in ~/.cache.
+        base.update(XDG_RUNTIME_DIR=self.path("run"), XDG_CONFIG_HOME=self.path("config"),
+                    XDG_CACHE_HOME=self.path("cache"), XDG_DATA_HOME=self.path("data"),
+                    GSETTINGS_BACKEND="memory", LC_ALL="C")
+        address = self._start_bus(base)
+        base["DBUS_SESSION_BUS_ADDRESS"] = address
+        self._start_accessibility_bus(base)
+        # This process reads the program over the bus, as a screen reader would.
+        os.environ.clear()
+        os.environ.update(base)
+        self.env = dict(base, QT_QPA_PLATFORM=self.platform)
+        if self.platform == "wayland":
+            self.env["WAYLAND_DISPLAY"] = self._start_weston(base)
+        else:
+            self.env["DISPLAY"] = self._start_xvfb(base)
+
+    def _spawn(self, command, env, log, **options):
+        with open(self.path(log), "ab") as output:
+            child = subprocess.Popen(command, env=env, cwd=self.folder, stdin=subprocess.DEVNULL,
+                                     stdout=output, stderr=subprocess.STDOUT, **options)
+        self.children.append(child)
+        return child
+
+    def log(self, name, lines=20):
+        """The last lines of one of the desktop's logs, for a failure report."""
+        try:
+            with open(self.path(name), errors="replace") as log:
+                return "".join(log.readlines()[-lines:])
+        except OSError:
+            return ""
+
+    def _start_bus(self, env):
+        with open(self.path("bus.conf"), "w") as config:
+            config.write(BUS_CONFIG.format(socket=self.path("run/bus")))
+        reader, writer = os.pipe()
+        try:
+            bus = self._spawn(["dbus-daemon", "--config-file=" + self.path("bus.conf"),
+                               "--nofork", f"--print-address={writer}"],
+                              env, "bus.log", pass_fds=(writer,))
+        finally:
+            os.close(writer)
+        with os.fdopen(reader) as printed:
+            address = printed.readline().strip()
+        if not address:
+            raise Unavailable(f"dbus-daemon did not start (status {bus.poll()}):\n"
+                              + self.log("bus.log"))
+        return address
+
+    def _start_accessibility_bus(self, env):
+        # Asking for its address starts the launcher and its bus; the registry follows.
+        reply = subprocess.run(["dbus-send", "--session", "--print-reply=literal",
+                                "--dest=org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus.GetAddress"],
+                               env=env, capture_output=True, text=True, timeout=30)
+        if reply.returncode != 0 or not reply.stdout.strip():
+            raise Unavailable("the accessibility bus did not start: " + reply.stderr.strip()
+                              + "\n" + self.log("bus.log"))
+        registry = subprocess.run(["dbus-send", "--bus=" + reply.stdout.strip(), "--print-reply",
+                                   "--dest=org.a11y.atspi.Registry",
+                                   "/org/a11y/atspi/accessible/root",
+                                   "org.a11y.atspi.Accessible.GetChildren"],
+                                  env=env, capture_output=True, text=True, timeout=30)
+        if registry.returncode != 0:
+            raise Unavailable("the accessibility registry did not start: "
+                              + registry.stderr.strip() + "\n" + self.log("bus.log"))
+
+    def _start_weston(self, env):
+        width, height = self.size
+        with open(self.path("weston.ini"), "w") as config:
+            config.write(WESTON_CONFIG)
+        # --debug lets weston-screenshooter take pictures; pixman is a renderer of the kind
+        # a desktop has (without one, the headless backend reads every committed buffer).
+        weston = self._spawn(["weston", "--backend=headless-backend.so", "--use-pixman",
+                              "--debug", "--config=" + self.path("weston.ini"),
+                              "--socket=wayland-test", f"--width={width}", f"--height={height}"],
+                             env, "weston.log")
+        socket = self.path("run/wayland-test")
+        deadline = time.monotonic() + 30
+        while not os.path.exists(socket):
+            if weston.poll() is not None or time.monotonic() > deadline:
+                raise Unavailable("weston did not start:\n" + self.log("weston.log"))
+            time.sleep(0.05)
+        return "wayland-test"
+
+    def _start_xvfb(self, env):
+        width, height = self.size
+        reader, writer = os.pipe()
+        try:
+            xvfb = self._spawn(["Xvfb", "-screen", "0", f"{width}x{height}x24", "-nolisten",
+                                "tcp", "-displayfd", str(writer)],
+                               env, "xvfb.log", pass_fds=(writer,))
+        finally:
+            os.close(writer)
+        with os.fdopen(reader) as printed:
+            number = printed.readline().strip()
+        if not number:
+            raise Unavailable(f"Xvfb did not start (status {xvfb.poll()}):\n"
+                              + self.log("xvfb.log"))
+        return ":" + number
+
+    def start(self, program, accessible=True):
+        """Starts the program on the desktop's display, with its accessibility bridge on
+        unless told otherwise; its output goes to the log program.log."""
+        env = dict(self.env)
+        if accessible:
+            env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
+        self.program = self._spawn([os.path.abspath(program)], env, "program.log")
+        return self.program
+
+    def check_platform(self):
+        """Raises Unavailable when the program has ended because Qt lacks the platform
+        plugin, as it does without qt6-wayland."""
+        output = self.log("program.log")
+        if self.program.poll() is not None and f'platform plugin "{self.platform}"' in output:
+            raise Unavailable(f"Qt has no {self.platform} platform plugin here "
+                              "(qt6-wayland for wayland):\n" + output)
+
+    def screenshot(self):
+        """The composited picture of the whole output, as a PIL image in RGB."""
+        from PIL import Image
+
+        folder = tempfile.mkdtemp(dir=self.folder)
+        try:
+            # weston-screenshooter writes wayland-screenshot-<date>.png into its folder.
+            subprocess.run(["weston-screenshooter"], env=self.env, cwd=folder, timeout=30,
+                           check=True, capture_output=True)
+            (name,) = os.listdir(folder)
+            with Image.open(os.path.join(folder, name)) as picture:
+                return picture.convert("RGB")
+        finally:
+            shutil.rmtree(folder, ignore_errors=True)
+
+    def close(self):
+        """Ends every process below this one by its pid, the program first, and removes the
+        private folders."""
+        if self.program and self.program.poll() is None:
+            self.program.terminate()
+            try:
+                self.program.wait(5)
+            except subprocess.TimeoutExpired:
+                pass
+        for sig, seconds in ((signal.SIGTERM, 5), (signal.SIGKILL, 5)):
+            pids = descendants()
+            for pid in pids:
+                try:
+                    os.kill(pid, sig)
+                except ProcessLookupError:
+                    pass
+            deadline = time.monotonic() + seconds
+            while pids and time.monotonic() < deadline:
+                self._reap()
+                time.sleep(0.05)
+                pids = descendants()
+            if not pids:
+                break
+        self._reap()
+        if self.folder:
+            shutil.rmtree(self.folder, ignore_errors=True)
+        if self._caller_env is not None:
+            os.environ.clear()
+            os.environ.update(self._caller_env)
+
+    def _reap(self):
+        """Collects the exit of every child: those started here through their Popen, the
+        adopted ones directly."""
+        started = {child.pid for child in self.children}
+        for child in self.children:
+            child.poll()
+        for pid, (ppid, state) in _processes().items():
+            if ppid == os.getpid() and state == "Z" and pid not in started:
+                try:
+                    os.waitpid(pid, os.WNOHANG)
+                except ChildProcessError:
+                    pass

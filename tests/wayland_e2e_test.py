@@ -1,0 +1,194 @@
+"""The real program under weston with Qt's Wayland platform, driven only over the
+accessibility bus, as a screen reader or a test robot drives it, and judged on weston's
+composited picture: the window maximized with its layout, the fronts at 0.5 c, the
+picture frozen after Pause, and Ende ending the program with status 0.
+    wayland_e2e_test.py PROGRAM
+Exits with 77 (skipped) where weston or the bus cannot be set up, except in CI."""
+
+import subprocess
+import sys
+import time
+
+from desktop import Checks, Desktop, run
+from screen_reader import (SOURCE_SPEED, check_start_view, find_program, paused,
+                           running, wait_for)
+
+FRAME = 16  # the drawing area's black frame (Shape1) starts 16 pixels into the window
+AREA = 24  # and the drawing area, 1000 x 500, 24 pixels
+MIDDLE_ROW = 250
+
+# The window's layout at the points the window's own tests probe, in window pixels.
+PROBES = [
+    ("window", (5, 5), 68),
+    ("window right of the frame", (1040, 300), 68),
+    ("window below the frame", (500, 640), 68),
+    ("Shape1 outline, left", (16, 300), 0),
+    ("Shape1 outline, inner edge", (23, 300), 0),
+    ("Shape1 outline, top", (500, 20), 0),
+    ("Shape2 outline, bottom", (500, 628), 0),
+    ("Shape2 fill", (26, 540), 115),
+    ("Shape2 fill right of the groups", (1020, 540), 115),
+    ("Shape3 outline", (306, 580), 0),
+    ("Shape3 outline, right", (700, 580), 0),
+    ("drawing area, corner", (24, 24), 255),
+    ("drawing area, middle", (524, 274), 255),
+    ("drawing area, far corner", (1023, 523), 255),
+]
+
+
+def gray(pixel):
+    """The gray level of a pixel of the window, which shows only grays."""
+    return sum(pixel) // 3
+
+
+def window_origin(shot):
+    """Where the window's top-left corner is in the picture, found from the drawing area's
+    black frame; weston's panel and Qt's title bar shift it. None while there is no frame."""
+    pixels = shot.load()
+    width, height = shot.size
+
+    def frame_edge(points):
+        run = 0
+        for index, point in enumerate(points):
+            run = run + 1 if pixels[point] == (0, 0, 0) else 0
+            if run == 8:
+                return index - 7
+        return None
+
+    top = frame_edge([(width // 2, y) for y in range(height)])
+    if top is None or top + 300 >= height:
+        return None
+    left = frame_edge([(x, top + 300) for x in range(width)])
+    return None if left is None else (left - FRAME, top - FRAME)
+
+
+def middle_row(shot, origin):
+    """The gray levels of the drawing area's middle row."""
+    pixels = shot.load()
+    x0, y0 = origin[0] + AREA, origin[1] + AREA + MIDDLE_ROW
+    return [gray(pixels[x0 + x, y0]) for x in range(1000)]
+
+
+def marker_x(row):
+    """The source marker on the row: the black 5 x 5 ring's white centre between black
+    neighbours; -1 where there is none."""
+    for x in range(2, len(row) - 2):
+        if row[x - 2] == row[x - 1] == row[x + 1] == row[x + 2] == 0 and row[x] > 200:
+            return x
+    return -1
+
+
+def crossings(row, start, end):
+    """The x of every front crossing the row between start and end, darker than almost
+    white, the first pixel of each run."""
+    return [x for x in range(max(start, 0), min(end, len(row)))
+            if row[x] < 240 and (x == 0 or row[x - 1] >= 240)]
+
+
+def gaps(xs):
+    return [b - a for a, b in zip(xs, xs[1:])]
+
+
+def gaps_about(xs, gap):
+    return len(xs) >= 4 and all(abs(g - gap) <= 2 for g in gaps(xs))
+
+
+def drawing_area(shot, origin):
+    return shot.crop((origin[0] + AREA, origin[1] + AREA,
+                      origin[0] + AREA + 1000, origin[1] + AREA + 500)).tobytes()
+
+
+def check_layout(shot, origin, check):
+    """The window fills the output below the panel, and shows its layout at the probes."""
+    pixels = shot.load()
+    width, height = shot.size
+    right, bottom = (width - 10, origin[1] + 300), (width // 2, height - 10)
+    check(gray(pixels[right]) == 68 and gray(pixels[bottom]) == 68,
+          f"the window is not maximized: {pixels[right]} at {right}, "
+          f"{pixels[bottom]} at {bottom} of the {width} x {height} output")
+    for what, (x, y), level in PROBES:
+        pixel = pixels[origin[0] + x, origin[1] + y]
+        check(pixel == (level, level, level), f"{what} at ({x}, {y}) is {pixel}")
+
+
+def main():
+    check = Checks()
+    with Desktop("wayland") as desktop:
+        child = desktop.start(sys.argv[1])
+        program = find_program(child)
+        if program is None:
+            desktop.check_platform()
+            check(False, "the window did not appear on the accessibility bus")
+            print(desktop.log("program.log"))
+            return check.failures
+        if not check_start_view(program, check):
+            return check.failures
+
+        # The window is found in the picture once two pictures in a row show it the same.
+        shots = []
+
+        def settled():
+            shots.append(desktop.screenshot())
+            return (window_origin(shots[-1]) is not None and len(shots) > 1 and
+                    shots[-1].tobytes() == shots[-2].tobytes())
+
+        if not check(wait_for(settled, 30, step=0.2), "the window's frame is not in the picture"):
+            return check.failures
+        origin = window_origin(shots[-1])
+        print(f"window at {origin} in the picture", flush=True)
+        check_layout(shots[-1], origin, check)
+
+        program.set_value(SOURCE_SPEED, 16)
+        check(program.readout() == "0.500", f"the read-out shows {program.readout()!r} at 16")
+
+        # Start, and let the source travel until every slot has emitted; the bus answers
+        # all the while, and the read-out stays.
+        program.press("Start")
+        started, first_call = time.monotonic(), len(program.latencies)
+        readouts = set()
+
+        def travelled():
+            readouts.add(program.readout())
+            return marker_x(middle_row(desktop.screenshot(), origin)) >= 200
+
+        check(wait_for(travelled, 60, step=0.2), "the source did not get past x = 200")
+        print(f"the source passed x = 200 after {time.monotonic() - started:.1f} s; while "
+              f"the loop ran, {program.report(first_call)}", flush=True)
+        check(readouts == {"0.500"}, f"the read-out showed {sorted(readouts)} during the run")
+        program.press("Pause")
+        check(wait_for(lambda: paused(program), 10), "Pause did not turn into Weiter")
+        time.sleep(0.3)  # the loop's last pass shows its picture
+        shot = desktop.screenshot()
+        shot.save("wayland_screenshot.png")
+        row = middle_row(shot, origin)
+        marker = marker_x(row)
+        ahead, behind = crossings(row, marker + 4, 1000), crossings(row, 0, marker - 3)
+        print(f"marker at x = {marker}\nfronts ahead: gaps {gaps(ahead)}\n"
+              f"fronts behind: gaps {gaps(behind)}", flush=True)
+        check(gaps_about(ahead, 16), "the fronts ahead are not 16 pixels apart")
+        check(gaps_about(behind, 48), "the fronts behind are not 48 pixels apart")
+        time.sleep(1)
+        check(drawing_area(desktop.screenshot(), origin) == drawing_area(shot, origin),
+              "the picture changed after Pause")
+
+        # Weiter goes on from there; Pause stops again; Ende ends the program.
+        program.press("Weiter")
+        check(wait_for(lambda: running(program), 10), "Weiter did not turn into Pause")
+        check(wait_for(lambda: marker_x(middle_row(desktop.screenshot(), origin)) > marker, 10,
+                       step=0.2), "Weiter did not move the source on")
+        program.press("Pause")
+        check(wait_for(lambda: paused(program), 10), "Pause did not turn into Weiter again")
+        program.press("Ende")
+        try:
+            status = child.wait(10)
+            check(status == 0, f"the program ended with status {status}")
+        except subprocess.TimeoutExpired:
+            check(False, "Ende did not end the program")
+        print(program.report(), flush=True)
+        if check.failures:
+            print(desktop.log("program.log"))
+    return check.failures
+
+
+if __name__ == "__main__":
+    sys.exit(run(main))
