@@ -69,11 +69,15 @@ def middle_row(shot, origin):
     return [gray(pixels[x0 + x, y0]) for x in range(1000)]
 
 
-def marker_x(row):
-    """The source marker on the row: the black 5 x 5 ring's white centre between black
-    neighbours; -1 where there is none."""
-    for x in range(2, len(row) - 2):
-        if row[x - 2] == row[x - 1] == row[x + 1] == row[x + 2] == 0 and row[x] > 200:
+def marker_x(shot, origin):
+    """The x of the source marker on the drawing area's middle row, -1 where there is none.
+    The marker is a black 5 x 5 square around an open centre, where a front that has just
+    left the source may show: so its 24 black pixels are looked for, not the centre."""
+    pixels = shot.load()
+    x0, y0 = origin[0] + AREA, origin[1] + AREA + MIDDLE_ROW
+    for x in range(2, 998):
+        if all(pixels[x0 + x + dx, y0 + dy] == (0, 0, 0)
+               for dy in range(-2, 3) for dx in range(-2, 3) if dx or dy):
             return x
     return -1
 
@@ -149,7 +153,7 @@ def main():
 
         def travelled():
             readouts.add(program.readout())
-            return marker_x(middle_row(desktop.screenshot(), origin)) >= 200
+            return marker_x(desktop.screenshot(), origin) >= 200
 
         check(wait_for(travelled, 60, step=0.2), "the source did not get past x = 200")
         print(f"the source passed x = 200 after {time.monotonic() - started:.1f} s; while "
@@ -161,7 +165,7 @@ def main():
         shot = desktop.screenshot()
         shot.save("wayland_screenshot.png")
         row = middle_row(shot, origin)
-        marker = marker_x(row)
+        marker = marker_x(shot, origin)
         ahead, behind = crossings(row, marker + 4, 1000), crossings(row, 0, marker - 3)
         print(f"marker at x = {marker}\nfronts ahead: gaps {gaps(ahead)}\n"
               f"fronts behind: gaps {gaps(behind)}", flush=True)
@@ -174,7 +178,7 @@ def main():
         # Weiter goes on from there; Pause stops again; Ende ends the program.
         program.press("Weiter")
         check(wait_for(lambda: running(program), 10), "Weiter did not turn into Pause")
-        check(wait_for(lambda: marker_x(middle_row(desktop.screenshot(), origin)) > marker, 10,
+        check(wait_for(lambda: marker_x(desktop.screenshot(), origin) > marker, 10,
                        step=0.2), "Weiter did not move the source on")
         program.press("Pause")
         check(wait_for(lambda: paused(program), 10), "Pause did not turn into Weiter again")
