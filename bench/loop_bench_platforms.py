@@ -2,8 +2,8 @@
 the same machine, and prints both reports and their figures side by side:
     /usr/bin/python3 bench/loop_bench_platforms.py build/bench/loop_bench
 weston runs headless with the pixman renderer, as a desktop compositor has a renderer:
-without one, weston reads every byte of every buffer the program commits, which holds a
-synchronously repainting window to about 80 passes per second."""
+without one, weston reads every byte of every buffer the program commits, and the
+figures fall and scatter."""
 
 import os
 import re

@@ -15,7 +15,9 @@ import time
 
 SKIPPED = 77  # CTest's SKIP_RETURN_CODE for these tests
 
+PR_SET_PDEATHSIG = 1
 PR_SET_CHILD_SUBREAPER = 36
+LIBC = ctypes.CDLL(None, use_errno=True)
 
 # What the desktop runs, and the Debian package each comes from.
 PROGRAMS = {
@@ -154,8 +156,7 @@ class Desktop:
     def __enter__(self):
         self._require()
         _stop_on_signals()
-        libc = ctypes.CDLL(None, use_errno=True)
-        if libc.prctl(PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0) != 0:
+        if LIBC.prctl(PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0) != 0:
             raise Unavailable("cannot adopt detached processes (prctl failed)")
         self.folder = tempfile.mkdtemp(prefix=f"schallwandel-{self.platform}-")
         try:
@@ -205,9 +206,14 @@ class Desktop:
             self.env["DISPLAY"] = self._start_xvfb(base)
 
     def _spawn(self, command, env, log, **options):
+        # Should this process be killed outright, its children die with it, and the buses'
+        # detached processes end once the session bus has gone.
         with open(self.path(log), "ab") as output:
             child = subprocess.Popen(command, env=env, cwd=self.folder, stdin=subprocess.DEVNULL,
-                                     stdout=output, stderr=subprocess.STDOUT, **options)
+                                     stdout=output, stderr=subprocess.STDOUT,
+                                     preexec_fn=lambda: LIBC.prctl(PR_SET_PDEATHSIG,
+                                                                   signal.SIGKILL, 0, 0, 0),
+                                     **options)
         self.children.append(child)
         return child
 
