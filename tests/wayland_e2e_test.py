@@ -103,13 +103,14 @@ def drawing_area(shot, origin):
 
 
 def check_layout(shot, origin, check):
-    """The window fills the output below the panel, and shows its layout at the probes."""
+    """The window fills the output below the panel, from its left edge to its right and
+    bottom edges, and shows its layout at the probes."""
     pixels = shot.load()
     width, height = shot.size
     right, bottom = (width - 10, origin[1] + 300), (width // 2, height - 10)
-    check(gray(pixels[right]) == 68 and gray(pixels[bottom]) == 68,
-          f"the window is not maximized: {pixels[right]} at {right}, "
-          f"{pixels[bottom]} at {bottom} of the {width} x {height} output")
+    check(origin[0] < 10 and gray(pixels[right]) == 68 and gray(pixels[bottom]) == 68,
+          f"the window is not maximized: it starts at x = {origin[0]}; {pixels[right]} at "
+          f"{right}, {pixels[bottom]} at {bottom} of the {width} x {height} output")
     for what, (x, y), level in PROBES:
         pixel = pixels[origin[0] + x, origin[1] + y]
         check(pixel == (level, level, level), f"{what} at ({x}, {y}) is {pixel}")
