@@ -1,6 +1,7 @@
 // Drives the built program in a real X server the way a person would: keys on the
 // source-speed slider, clicks on Start, Pause, Weiter and Ende, and screenshots between.
-// Exits with 77, which CTest reports as skipped, when no X server can be started here.
+// Exits with 77, which CTest reports as skipped, when no X server can be started here, and
+// fails instead in CI, where the set-up installs one.
 #include "Unit1.h"
 
 #include <QApplication>
@@ -43,13 +44,12 @@ std::vector<int> MiddleRow(const QImage& window) {
     return levels;
 }
 
-// The source marker: the black 5 x 5 ring, whose centre pixel on the middle row stays
-// white while its neighbours left and right are black.
+// The source marker: the black 5 x 5 ring, two black pixels on either side of its centre
+// on the middle row. The centre itself is no mark: a front that has just left the source
+// covers it for a few frames.
 int MarkerX(const std::vector<int>& row) {
     for (int x = 2; x + 2 < int(row.size()); ++x)
-        if (row[x - 2] == 0 && row[x - 1] == 0 && row[x] > 200 && row[x + 1] == 0 &&
-            row[x + 2] == 0)
-            return x;
+        if (row[x - 2] == 0 && row[x - 1] == 0 && row[x + 1] == 0 && row[x + 2] == 0) return x;
     return -1;
 }
 
@@ -80,9 +80,11 @@ int main(int, char** argv) {
     const QString program = argv[1];
     const QString xvfb = QStandardPaths::findExecutable("Xvfb");
     const QString xdotool = QStandardPaths::findExecutable("xdotool");
+    // In CI a missing X server is a fault of the set-up, not a reason to skip.
+    const int unavailable = qEnvironmentVariableIsEmpty("CI") ? skipped : 1;
     if (xvfb.isEmpty() || xdotool.isEmpty()) {
         std::printf("SKIPPED: no X server here (Xvfb or xdotool is not installed)\n");
-        return skipped;
+        return unavailable;
     }
     QProcess server;
     server.start(xvfb, {"-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-displayfd", "1"});
@@ -91,7 +93,7 @@ int main(int, char** argv) {
         display = ":" + QString::fromUtf8(server.readLine()).trimmed();
     if (display == ":") {
         std::printf("SKIPPED: Xvfb did not start: %s\n", server.readAllStandardError().constData());
-        return skipped;
+        return unavailable;
     }
     qputenv("DISPLAY", display.toUtf8());
     qputenv("QT_QPA_PLATFORM", "xcb");

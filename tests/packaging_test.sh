@@ -96,6 +96,8 @@ depends=$(dpkg-deb --field "$deb" Depends)
 for package in libqt6widgets6 libqt6gui6 libqt6core6 qt6-qpa-plugins fonts-liberation2 qt6-translations-l10n; do
     [[ $depends == *"$package"* ]] || fail "the package does not depend on $package: $depends"
 done
+# Wayland desktops want Qt's own Wayland platform; X11 ones do without it.
+[[ $(dpkg-deb --field "$deb" Recommends) == qt6-wayland ]] || fail "the package does not recommend qt6-wayland"
 contents=$(dpkg-deb --contents "$deb")
 for path in ./usr/bin/schallwandel ./usr/share/applications/$id.desktop ./usr/share/metainfo/$id.metainfo.xml \
             ./usr/share/man/man1/schallwandel.1.gz ./usr/share/doc/schallwandel/copyright; do
