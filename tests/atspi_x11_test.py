@@ -5,12 +5,11 @@ read-out following, and every button pressed through its action, Ende last.
     atspi_x11_test.py PROGRAM
 Exits with 77 (skipped) where Xvfb or the bus cannot be set up, except in CI."""
 
-import subprocess
 import sys
 
 from desktop import Checks, Desktop, run
-from screen_reader import (SIMULATION_SPEED, SOURCE_SPEED, check_start_view,
-                           find_program, paused, running, wait_for)
+from screen_reader import (SIMULATION_SPEED, SOURCE_SPEED, end_with_ende, open_program,
+                           paused, running, wait_for)
 
 # Each row sets a scroll bar and reads back its position and the read-out, in this order.
 VALUE_CASES = [  # what, scroll bar, position set, position read back, read-out
@@ -38,15 +37,10 @@ PRESSES = [
 def main():
     check = Checks()
     with Desktop("xcb") as desktop:
-        child = desktop.start(sys.argv[1])
-        program = find_program(child)
-        if program is None:
-            desktop.check_platform()
-            check(False, "the window did not appear on the accessibility bus")
-            print(desktop.log("program.log"))
+        opened = open_program(desktop, sys.argv[1], check)
+        if opened is None:
             return check.failures
-        if not check_start_view(program, check):
-            return check.failures
+        child, program = opened
 
         program.press("Start")
         for what, name, position, expected, readout in VALUE_CASES:
@@ -59,15 +53,7 @@ def main():
             program.press(button)
             check(wait_for(lambda: shows(program), 10),
                   f"after {button}, {'Pause' if shows is running else 'Weiter'} does not show")
-        program.press("Ende")  # while the animation runs
-        try:
-            status = child.wait(10)
-            check(status == 0, f"the program ended with status {status}")
-        except subprocess.TimeoutExpired:
-            check(False, "Ende did not end the program")
-        print(program.report(), flush=True)
-        if check.failures:
-            print(desktop.log("program.log"))
+        end_with_ende(desktop, child, program, check)  # while the animation runs
     return check.failures
 
 

@@ -225,22 +225,30 @@ class Desktop:
         except OSError:
             return ""
 
-    def _start_bus(self, env):
-        with open(self.path("bus.conf"), "w") as config:
-            config.write(BUS_CONFIG.format(socket=self.path("run/bus")))
+    def _spawn_printing(self, command, env, log):
+        """Starts the server that command(fd) describes, which prints one line (its bus
+        address or display number) on the descriptor fd, and returns that line. The pipe
+        is the server's alone; its standard output is shared with what it starts."""
         reader, writer = os.pipe()
+        arguments = command(writer)
         try:
-            bus = self._spawn(["dbus-daemon", "--config-file=" + self.path("bus.conf"),
-                               "--nofork", f"--print-address={writer}"],
-                              env, "bus.log", pass_fds=(writer,))
+            server = self._spawn(arguments, env, log, pass_fds=(writer,))
         finally:
             os.close(writer)
         with os.fdopen(reader) as printed:
-            address = printed.readline().strip()
-        if not address:
-            raise Unavailable(f"dbus-daemon did not start (status {bus.poll()}):\n"
-                              + self.log("bus.log"))
-        return address
+            line = printed.readline().strip()
+        if not line:
+            raise Unavailable(f"{arguments[0]} did not start (status {server.poll()}):\n"
+                              + self.log(log))
+        return line
+
+    def _start_bus(self, env):
+        with open(self.path("bus.conf"), "w") as config:
+            config.write(BUS_CONFIG.format(socket=self.path("run/bus")))
+        return self._spawn_printing(
+            lambda fd: ["dbus-daemon", "--config-file=" + self.path("bus.conf"), "--nofork",
+                        f"--print-address={fd}"],
+            env, "bus.log")
 
     def _start_accessibility_bus(self, env):
         # Asking for its address starts the launcher and its bus; the registry follows.
@@ -279,19 +287,10 @@ class Desktop:
 
     def _start_xvfb(self, env):
         width, height = self.size
-        reader, writer = os.pipe()
-        try:
-            xvfb = self._spawn(["Xvfb", "-screen", "0", f"{width}x{height}x24", "-nolisten",
-                                "tcp", "-displayfd", str(writer)],
-                               env, "xvfb.log", pass_fds=(writer,))
-        finally:
-            os.close(writer)
-        with os.fdopen(reader) as printed:
-            number = printed.readline().strip()
-        if not number:
-            raise Unavailable(f"Xvfb did not start (status {xvfb.poll()}):\n"
-                              + self.log("xvfb.log"))
-        return ":" + number
+        return ":" + self._spawn_printing(
+            lambda fd: ["Xvfb", "-screen", "0", f"{width}x{height}x24", "-nolisten", "tcp",
+                        "-displayfd", str(fd)],
+            env, "xvfb.log")
 
     def start(self, program, accessible=True):
         """Starts the program on the desktop's display, with its accessibility bridge on

@@ -3,6 +3,7 @@ and controls found by role and name, buttons pressed through their Action interf
 scroll bars set through their Value interface and the read-out read through its Text."""
 
 import statistics
+import subprocess
 import time
 
 try:
@@ -128,6 +129,36 @@ def find_program(child, seconds=30):
 
     wait_for(shown_or_ended, seconds, step=0.1)
     return Program(found) if found is not None else None
+
+
+def open_program(desktop, path, check):
+    """Starts the program on the desktop and checks what a screen reader finds as its
+    window opens (check_start_view); returns the program's process and its window, or
+    None when there is nothing more to check."""
+    child = desktop.start(path)
+    program = find_program(child)
+    if program is None:
+        desktop.check_platform()
+        check(False, "the window did not appear on the accessibility bus")
+        print(desktop.log("program.log"))
+        return None
+    if not check_start_view(program, check):
+        return None
+    return child, program
+
+
+def end_with_ende(desktop, child, program, check):
+    """Presses Ende, which must end the program with status 0, and reports the bus's
+    answer times, and the program's output if anything failed."""
+    program.press("Ende")
+    try:
+        status = child.wait(10)
+        check(status == 0, f"the program ended with status {status}")
+    except subprocess.TimeoutExpired:
+        check(False, "Ende did not end the program")
+    print(program.report(), flush=True)
+    if check.failures:
+        print(desktop.log("program.log"))
 
 
 def check_start_view(program, check):

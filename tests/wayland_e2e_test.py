@@ -5,13 +5,12 @@ picture frozen after Pause, and Ende ending the program with status 0.
     wayland_e2e_test.py PROGRAM
 Exits with 77 (skipped) where weston or the bus cannot be set up, except in CI."""
 
-import subprocess
 import sys
 import time
 
 from desktop import Checks, Desktop, run
-from screen_reader import (SOURCE_SPEED, check_start_view, find_program, paused,
-                           running, wait_for)
+from screen_reader import (SOURCE_SPEED, end_with_ende, open_program, paused, running,
+                           wait_for)
 
 FRAME = 16  # the drawing area's black frame (Shape1) starts 16 pixels into the window
 AREA = 24  # and the drawing area, 1000 x 500, 24 pixels
@@ -119,15 +118,10 @@ def check_layout(shot, origin, check):
 def main():
     check = Checks()
     with Desktop("wayland") as desktop:
-        child = desktop.start(sys.argv[1])
-        program = find_program(child)
-        if program is None:
-            desktop.check_platform()
-            check(False, "the window did not appear on the accessibility bus")
-            print(desktop.log("program.log"))
+        opened = open_program(desktop, sys.argv[1], check)
+        if opened is None:
             return check.failures
-        if not check_start_view(program, check):
-            return check.failures
+        child, program = opened
 
         # The window is found in the picture once two pictures in a row show it the same.
         shots = []
@@ -183,15 +177,7 @@ def main():
                        step=0.2), "Weiter did not move the source on")
         program.press("Pause")
         check(wait_for(lambda: paused(program), 10), "Pause did not turn into Weiter again")
-        program.press("Ende")
-        try:
-            status = child.wait(10)
-            check(status == 0, f"the program ended with status {status}")
-        except subprocess.TimeoutExpired:
-            check(False, "Ende did not end the program")
-        print(program.report(), flush=True)
-        if check.failures:
-            print(desktop.log("program.log"))
+        end_with_ende(desktop, child, program, check)
     return check.failures
 
 
