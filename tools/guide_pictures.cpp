@@ -7,9 +7,7 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFile>
 #include <QLocale>
-#include <QTemporaryDir>
 
 #include <cmath>
 #include <cstdio>
@@ -76,17 +74,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     // The pictures depend on nothing of the desktop the command runs in. The offscreen
-    // screen is a desktop monitor's, which shows the window whole at its stored place.
-    QTemporaryDir screenFolder;
-    QFile screen(screenFolder.filePath("screen.json"));
-    if (!screenFolder.isValid() || !screen.open(QIODevice::WriteOnly) ||
-        screen.write(R"({"screens": [{"name": "Monitor", "x": 0, "y": 0, "width": 1600,
-                         "height": 1200, "logicalDpi": 96}]})") < 0) {
-        std::fprintf(stderr, "cannot write the offscreen screen's settings\n");
-        return 1;
-    }
-    screen.close();
-    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screen.fileName().toLocal8Bit());
+    // screen is the widget tests' monitor-sized one, which shows the window whole at its
+    // stored place.
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" OFFSCREEN_SCREEN_CONFIG);
     for (const char* name : {"QT_QPA_PLATFORMTHEME", "QT_STYLE_OVERRIDE", "QT_SCALE_FACTOR",
                              "QT_SCREEN_SCALE_FACTORS", "QT_FONT_DPI"})
         qunsetenv(name);
