@@ -15,20 +15,22 @@ struct Design {
     double speed;      // the source's speed in units of the speed of sound
     double margin;     // between the oldest front and the disk's edge
     double sourceDot;  // the source's radius
+    double newest;     // the newest front's radius in steps from one front to the next
     double fade;       // how far the oldest front fades towards the disk, 0 to 1
 };
 
-// The fronts keep two pixels or more apart even ahead of the source, where they crowd: at
-// 16 pixels two strong fronts around the source, at 24 and 32 three; the larger sizes afford
-// more fronts, thinner relative to the icon, a faster source and older fronts fainter.
+// The fronts keep apart even ahead of the source, where they crowd, and the newest keeps
+// clear of the source: at 16 pixels two strong fronts around the source, at 24 and 32
+// three; the larger sizes afford more fronts, thinner relative to the icon, a faster
+// source and older fronts fainter.
 constexpr std::array<Design, 7> Designs = {{
-    {16, 2, 1.2, 0.3, 1.2, 1.4, 0.0},
-    {24, 3, 1.6, 0.35, 1.5, 1.9, 0.1},
-    {32, 3, 1.9, 0.4, 2.0, 2.4, 0.15},
-    {48, 4, 2.2, 0.4, 2.6, 3.2, 0.25},
-    {64, 4, 2.4, 0.45, 3.2, 4.0, 0.3},
-    {128, 5, 4.2, 0.5, 6.0, 7.5, 0.35},
-    {256, 6, 7.0, 0.5, 12.0, 14.0, 0.4},
+    {16, 2, 1.0, 0.15, 1.5, 1.0, 1.25, 0.0},
+    {24, 3, 1.3, 0.25, 1.3, 1.3, 1.3, 0.1},
+    {32, 3, 1.7, 0.3, 1.6, 1.7, 1.4, 0.15},
+    {48, 4, 2.0, 0.3, 2.4, 2.4, 1.5, 0.25},
+    {64, 4, 2.5, 0.35, 3.0, 3.0, 1.5, 0.3},
+    {128, 5, 4.0, 0.4, 6.0, 5.5, 1.6, 0.35},
+    {256, 5, 7.0, 0.45, 12.0, 10.0, 1.6, 0.4},
 }};
 
 constexpr int Subpixels = 512;  // the drawing's side before it is averaged down
@@ -84,14 +86,15 @@ std::vector<std::uint32_t> DrawAppIcon(int size) {
     FillBand(mask, centre, centre, 0, diskRadius, clWhite);
     FillBand(picture, centre, centre, 0, side, DiskColor);
 
-    // Front k left the source k periods ago: its radius is k spacings, its centre the
-    // source's speed times that behind the source. The oldest front lies in the middle,
-    // the margin inside the disk's edge; the oldest is drawn first.
+    // The fronts left the source one period apart: the newest has the given radius, each
+    // older one a step more, its centre the source's speed times its radius behind the
+    // source. The oldest front lies in the middle, the margin inside the disk's edge; the
+    // oldest is drawn first.
     const double oldest = size * 0.5 - 0.5 - design->margin - design->stroke / 2;
-    const double spacing = oldest / design->rings;
+    const double step = oldest / (design->rings - 1 + design->newest);
     const double sourceX = design->speed * oldest;
     for (int k = design->rings; k >= 1; --k) {
-        const double radius = k * spacing;
+        const double radius = (k - 1 + design->newest) * step;
         const double age = design->rings > 1 ? double(k - 1) / (design->rings - 1) : 0;
         const std::int64_t x = centre + sub(sourceX - design->speed * radius);
         const std::int64_t halfStroke = sub(design->stroke / 2);
