@@ -1,4 +1,6 @@
+#include "DesktopIdentity.h"
 #include "GermanQtTexts.h"
+#include "StartUpWatch.h"
 #include "Unit1.h"
 
 #include <QApplication>
@@ -8,7 +10,10 @@ int main() {
     char name[] = "schallwandel";
     char* arguments[] = {name, nullptr};
     int count = 1;
+    WatchStartUp();
     QApplication application(count, arguments);
+    EndStartUpWatch();
+    PresentToDesktop();
     InstallGermanQtTexts(application);
     TForm1 form;
     Form1 = &form;
