@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Installs the build into a scratch prefix and packs it as a .deb, then checks what a
-# desktop, a software centre and a package manager will see: the program that starts, a
-# desktop entry and AppStream metadata that validate and are complete in German, the
-# metadata's web elements with and without a web address, the licence, and a package that
-# lintian finds no error or warning in.
+# desktop, a software centre and a package manager will see: the program that starts, its
+# icon at every size, a desktop entry and AppStream metadata that validate and are complete
+# in German, the metadata's web elements with and without a web address, the licence, and an
+# English-described package that lintian finds no error or warning in.
 #   packaging_test.sh ABSOLUTE_BUILD_DIR
 set -euo pipefail
 build=$1
@@ -25,6 +25,16 @@ for file in "$prefix/bin/schallwandel" "$desktop" "$metainfo" \
     [[ -f $file ]] || fail "not installed: ${file#"$scratch"}"
 done
 
+# The icon in the hicolor theme at every size it is drawn in, each picture of its folder's size.
+icons=()
+for size in 16 24 32 48 64 128 256; do
+    icon=$prefix/share/icons/hicolor/${size}x$size/apps/$id.png
+    [[ -f $icon ]] || fail "not installed: ${icon#"$scratch"}"
+    [[ $(file -b "$icon") == "PNG image data, $size x $size, 8-bit/color RGBA, non-interlaced" ]] ||
+        fail "${icon#"$scratch"}: $(file -b "$icon")"
+    icons+=("./usr/share/icons/hicolor/${size}x$size/apps/$id.png")
+done
+
 # The desktop entry: valid without even a hint, and every text in English with its German.
 report=$(desktop-file-validate "$desktop" 2>&1) || fail "desktop entry: $report"
 [[ -z $report ]] || fail "desktop entry: $report"
@@ -33,6 +43,10 @@ for key in Name GenericName Comment Keywords; do
     grep -q "^$key\[de\]=." "$desktop" || fail "desktop entry without $key[de]"
 done
 grep -qx "Exec=schallwandel" "$desktop" || fail "Exec"
+grep -qx "Icon=$id" "$desktop" || fail "the desktop entry does not name the icon $id"
+# X11 desktops match the window to its entry by its WM_CLASS, which Qt takes from the
+# program's name (e2e_test reads it from the window).
+grep -qx "StartupWMClass=schallwandel" "$desktop" || fail "StartupWMClass"
 
 # AppStream metadata, checked offline: no error, warning, info or pedantic hint.
 validate() {
@@ -56,6 +70,7 @@ validate "$metainfo"
 check_german "$metainfo" summary p
 grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" || fail "launchable"
 grep -q "<project_license>MIT</project_license>" "$metainfo" || fail "project licence"
+grep -q "<icon type=\"stock\">$id</icon>" "$metainfo" || fail "the metadata names no stock icon $id"
 
 # Without a web address the metadata names no homepage and no screenshots; with one,
 # the guide's five pictures under it, half the speed of sound first and the default.
@@ -98,9 +113,14 @@ for package in libqt6widgets6 libqt6gui6 libqt6core6 qt6-qpa-plugins fonts-liber
 done
 # Wayland desktops want Qt's own Wayland platform; X11 ones do without it.
 [[ $(dpkg-deb --field "$deb" Recommends) == qt6-wayland ]] || fail "the package does not recommend qt6-wayland"
+# Debian wants the package described in English.
+[[ $(dpkg-deb --field "$deb" Description | head -n 1) == "Doppler effect and Mach cone of a moving sound source" ]] ||
+    fail "the package's summary: $(dpkg-deb --field "$deb" Description | head -n 1)"
+! dpkg-deb --field "$deb" Description | grep -q "[äöüß]\|Schallquelle" ||
+    fail "the package's description is not English: $(dpkg-deb --field "$deb" Description)"
 contents=$(dpkg-deb --contents "$deb")
 for path in ./usr/bin/schallwandel ./usr/share/applications/$id.desktop ./usr/share/metainfo/$id.metainfo.xml \
-            ./usr/share/man/man1/schallwandel.1.gz ./usr/share/doc/schallwandel/copyright; do
+            ./usr/share/man/man1/schallwandel.1.gz ./usr/share/doc/schallwandel/copyright "${icons[@]}"; do
     grep -q " $path\$" <<<"$contents" || fail "not in the package: $path"
 done
 # lintian warns about running as root, which CI does; everything else it says counts.
