@@ -292,13 +292,14 @@ class Desktop:
                         "-displayfd", str(fd)],
             env, "xvfb.log")
 
-    def start(self, program, accessible=True):
+    def start(self, program, accessible=True, env=None, log="program.log"):
         """Starts the program on the desktop's display, with its accessibility bridge on
-        unless told otherwise; its output goes to the log program.log."""
-        env = dict(self.env)
+        unless told otherwise and with the variables in env besides; its output goes to
+        the log, program.log unless told otherwise."""
+        env = dict(self.env, **(env or {}))
         if accessible:
             env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
-        self.program = self._spawn([os.path.abspath(program)], env, "program.log")
+        self.program = self._spawn([os.path.abspath(program)], env, log)
         return self.program
 
     def check_platform(self):

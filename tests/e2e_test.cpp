@@ -1,10 +1,14 @@
 // Drives the built program in a real X server the way a person would: keys on the
-// source-speed slider, clicks on Start, Pause, Weiter and Ende, and screenshots between.
+// source-speed slider, clicks on Start, Pause, Weiter and Ende, and screenshots between;
+// and reads what the window tells the desktop: its WM_CLASS, which must be the desktop
+// entry's StartupWMClass, and its icon at every size.
+//   e2e_test PROGRAM DESKTOP_ENTRY
 // Exits with 77, which CTest reports as skipped, when no X server can be started here, and
 // fails instead in CI, where the set-up installs one.
 #include "Unit1.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QScreen>
@@ -74,16 +78,67 @@ bool GapsAbout(const std::vector<int>& xs, int gap) {
     return true;
 }
 
+// The value of a key in a desktop entry's file, empty if it has none.
+QString DesktopEntryValue(const QString& path, const QString& key) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return {};
+    while (!file.atEnd()) {
+        const QString line = QString::fromUtf8(file.readLine()).trimmed();
+        if (line.startsWith(key + "=")) return line.mid(key.size() + 1);
+    }
+    return {};
+}
+
+// The sizes of the pictures in a window's _NET_WM_ICON, as xprop prints its numbers:
+// width, height and that many pixels, picture after picture.
+QStringList IconSizes(const QString& printed) {
+    const QStringList numbers = printed.section(' ', 1).split(", ", Qt::SkipEmptyParts);
+    QStringList sizes;
+    for (qsizetype at = 0; at + 1 < numbers.size();) {
+        const qsizetype width = numbers[at].toLongLong(), height = numbers[at + 1].toLongLong();
+        if (width <= 0 || height <= 0) return sizes << "broken";
+        sizes << QString("%1x%2").arg(width).arg(height);
+        at += 2 + width * height;
+    }
+    return sizes;
+}
+
+// What the window tells an X11 desktop about itself; the number of failed checks.
+int CheckDesktopIdentity(const QString& xprop, const QString& window, const QString& entry) {
+    int failures = 0;
+    const QString wmClass = Run(xprop, {"-id", window, "-notype", "WM_CLASS"});
+    std::printf("%s\n", qPrintable(wmClass));
+    const QString startupClass = DesktopEntryValue(entry, "StartupWMClass");
+    // WM_CLASS = "instance", "class"; docks match the class to the entry's StartupWMClass.
+    const QString windowClass = wmClass.section('"', 3, 3);
+    if (startupClass.isEmpty() || windowClass != startupClass)
+        failures += Fail(QString("the window's class %1 is not the desktop entry's "
+                                 "StartupWMClass %2")
+                             .arg(windowClass, startupClass));
+    const QStringList sizes = IconSizes(Run(
+        xprop, {"-id", window, "-notype", "-f", "_NET_WM_ICON", "32c", " $0+", "_NET_WM_ICON"}));
+    std::printf("_NET_WM_ICON sizes: %s\n", qPrintable(sizes.join(' ')));
+    for (const char* size : {"16x16", "24x24", "32x32", "48x48", "64x64", "128x128", "256x256"})
+        if (!sizes.contains(size))
+            failures += Fail(QString("the window's icon has no %1").arg(size));
+    return failures;
+}
+
 }  // namespace
 
-int main(int, char** argv) {
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: %s PROGRAM DESKTOP_ENTRY\n", argv[0]);
+        return 2;
+    }
     const QString program = argv[1];
     const QString xvfb = QStandardPaths::findExecutable("Xvfb");
     const QString xdotool = QStandardPaths::findExecutable("xdotool");
+    const QString xprop = QStandardPaths::findExecutable("xprop");
     // In CI a missing X server is a fault of the set-up, not a reason to skip.
     const int unavailable = qEnvironmentVariableIsEmpty("CI") ? skipped : 1;
-    if (xvfb.isEmpty() || xdotool.isEmpty()) {
-        std::printf("SKIPPED: no X server here (Xvfb or xdotool is not installed)\n");
+    if (xvfb.isEmpty() || xdotool.isEmpty() || xprop.isEmpty()) {
+        std::printf("SKIPPED: no X server here (Xvfb, xdotool or xprop is not installed)\n");
         return unavailable;
     }
     QProcess server;
@@ -111,6 +166,7 @@ int main(int, char** argv) {
         Run(xdotool, {"search", "--sync", "--onlyvisible", "--name", "Schallwandel"})
             .section('\n', 0, 0);
     if (window.isEmpty()) return shutDown(), Fail("the window did not appear");
+    int failures = CheckDesktopIdentity(xprop, window, argv[2]);
     QThread::msleep(500);
     int left = 0, top = 0;
     for (const QString& line : Run(xdotool, {"getwindowgeometry", "--shell", window}).split('\n')) {
@@ -150,7 +206,6 @@ int main(int, char** argv) {
     markerX = MarkerX(row);
     std::printf("marker at x = %d\n", markerX);
 
-    int failures = 0;
     if (markerX < 200) failures += Fail("the source did not get past x = 200");
     const std::vector<int> ahead = Crossings(row, markerX + 4, 1000);
     std::vector<int> behind = Crossings(row, 0, markerX - 3);

@@ -1,10 +1,12 @@
 """The real program under weston with Qt's Wayland platform, driven only over the
 accessibility bus, as a screen reader or a test robot drives it, and judged on weston's
 composited picture: the window maximized with its layout, the fronts at 0.5 c, the
-picture frozen after Pause, and Ende ending the program with status 0.
+picture frozen after Pause, and Ende ending the program with status 0; and the app id the
+window tells weston, read from the protocol's log: the desktop entry's name.
     wayland_e2e_test.py PROGRAM
 Exits with 77 (skipped) where weston or the bus cannot be set up, except in CI."""
 
+import re
 import sys
 import time
 
@@ -115,6 +117,26 @@ def check_layout(shot, origin, check):
         check(pixel == (level, level, level), f"{what} at ({x}, {y}) is {pixel}")
 
 
+APP_ID = "de.zelkamor.schallwandel"  # the desktop entry de.zelkamor.schallwandel.desktop
+SET_APP_ID = re.compile(r'xdg_toplevel@\d+\.set_app_id\("([^"]*)"\)')
+
+
+def check_app_id(desktop, path, check):
+    """Starts the program once more with libwayland's protocol log and checks the app id
+    its window asks for: docks match the window to its launcher by it."""
+    child = desktop.start(path, accessible=False, env={"WAYLAND_DEBUG": "1"}, log="wayland.log")
+
+    def asked():
+        with open(desktop.path("wayland.log"), errors="replace") as log:
+            return SET_APP_ID.findall(log.read())
+
+    app_ids = wait_for(asked, 30, step=0.2)
+    child.terminate()
+    child.wait(10)
+    print(f"xdg_toplevel.set_app_id: {app_ids}", flush=True)
+    check(app_ids == [APP_ID], f"the window's app id is {app_ids}, not {APP_ID!r}")
+
+
 def main():
     check = Checks()
     with Desktop("wayland") as desktop:
@@ -178,6 +200,7 @@ def main():
         program.press("Pause")
         check(wait_for(lambda: paused(program), 10), "Pause did not turn into Weiter again")
         end_with_ende(desktop, child, program, check)
+        check_app_id(desktop, sys.argv[1], check)
     return check.failures
 
 
