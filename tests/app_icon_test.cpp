@@ -64,6 +64,7 @@ QImage FreshPng(int size) {
 
 std::vector<std::string> FileNames() {
     std::vector<std::string> names;
+    names.reserve(AppIconSizes.size() + 1);
     for (int size : AppIconSizes) names.push_back(PngName(size).toStdString());
     names.push_back(IcoName);
     return names;

@@ -52,6 +52,7 @@ std::vector<std::uint8_t> Bitmap(const IcoPicture& picture) {
 
 std::vector<std::uint8_t> IcoFileBytes(const std::vector<IcoPicture>& pictures) {
     std::vector<std::vector<std::uint8_t>> images;
+    images.reserve(pictures.size());
     for (const IcoPicture& picture : pictures)
         images.push_back(picture.png.empty() ? Bitmap(picture) : picture.png);
 

@@ -24,7 +24,7 @@ bool Write(const QString& path, const QByteArray& bytes) {
 // The icon's picture as PNG bytes, with its transparency.
 QByteArray Png(int size, const std::vector<std::uint32_t>& pixels) {
     const QImage image(reinterpret_cast<const uchar*>(pixels.data()), size, size,
-                       size * int(sizeof(std::uint32_t)), QImage::Format_ARGB32);
+                       qsizetype{size} * qsizetype{sizeof(std::uint32_t)}, QImage::Format_ARGB32);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
