@@ -45,3 +45,11 @@ bool ContentsScrollArea::eventFilter(QObject* watched, QEvent* event) {
         ensureWidgetVisible(static_cast<QWidget*>(watched));
     return QScrollArea::eventFilter(watched, event);
 }
+
+// At a fractional scale the drawing area's edge can fall inside a screen pixel that neither
+// it nor what lies beneath it paints while the animation copies its picture there; painted
+// at once, before the next copy, the moved contents leave no pixels of their old place.
+void ContentsScrollArea::scrollContentsBy(int dx, int dy) {
+    QScrollArea::scrollContentsBy(dx, dy);
+    viewport()->repaint();
+}
