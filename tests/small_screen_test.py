@@ -198,7 +198,11 @@ def reach_every_control(desktop, program, child, name, folder, check):
         check((box.x - left, box.y - top) == origin,
               f"{name}: {control} lies at ({box.x}, {box.y}), not at its stored place")
 
-    # The keyboard alone: each control comes into view as Tab gives it the focus.
+    # The keyboard alone: each control comes into view as Tab gives it the focus, from
+    # Start, which has it as the window opens.
+    start = screen.accessible("Start")
+    check(wait_for(lambda: start.getState().contains(pyatspi.STATE_FOCUSED), 10),
+          f"{name}: Start does not have the focus as the window opens")
     for control in TAB_WALK:
         screen.xdotool("key", "Tab")
         focused = screen.accessible(control)
