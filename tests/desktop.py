@@ -1,8 +1,9 @@
 """A private desktop for one test or benchmark run: a D-Bus session bus that starts the
-accessibility bus, a display server (weston or Xvfb) and the program under test, each in
-private folders. Closing the desktop ends every process it started by process id, and
-also those that detach themselves (the accessibility bus launcher, its bus and the
-registry), since this process adopts them as their subreaper."""
+accessibility bus, a display server (weston or Xvfb), on X a window manager (openbox) for
+the tests that need one, and the program under test, each in private folders. Closing the
+desktop ends every process it started by process id, and also those that detach themselves
+(the accessibility bus launcher, its bus and the registry), since this process adopts them
+as their subreaper."""
 
 import ctypes
 import importlib.util
@@ -30,6 +31,8 @@ DISPLAY_PROGRAMS = {
     "wayland": {"weston": "weston", "weston-screenshooter": "weston"},
     "xcb": {"Xvfb": "xvfb"},
 }
+WINDOW_MANAGER_PROGRAMS = {"openbox": "openbox", "wmctrl": "wmctrl", "xprop": "x11-utils",
+                           "xdotool": "xdotool"}
 MODULES = {"pyatspi": "python3-pyatspi gir1.2-atspi-2.0", "PIL": "python3-pil"}
 
 BUS_CONFIG = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
@@ -103,6 +106,18 @@ class Checks:
         return passed
 
 
+def _packages_missing(programs):
+    """The Debian packages of those of the {program: package} that are not installed."""
+    return {package for program, package in programs.items() if not shutil.which(program)}
+
+
+def _require_packages(missing):
+    """Raises Unavailable when any of the Debian packages is missing."""
+    if missing:
+        raise Unavailable("the Debian packages " + ", ".join(sorted(missing)) +
+                          " are not installed (./dev installs them)")
+
+
 def _stop_on_signals():
     """Turns SIGTERM and SIGHUP into SystemExit, so that the desktop still closes."""
     def leave(signum, _frame):
@@ -174,14 +189,11 @@ class Desktop:
         return os.path.join(self.folder, name)
 
     def _require(self):
-        needed = dict(PROGRAMS, **DISPLAY_PROGRAMS[self.platform])
-        missing = {package for program, package in needed.items() if not shutil.which(program)}
+        missing = _packages_missing(dict(PROGRAMS, **DISPLAY_PROGRAMS[self.platform]))
         if self.screen_reader:
             missing |= {package for module, package in MODULES.items()
                         if importlib.util.find_spec(module) is None}
-        if missing:
-            raise Unavailable("the Debian packages " + ", ".join(sorted(missing)) +
-                              " are not installed (./dev installs them)")
+        _require_packages(missing)
 
     def _start(self):
         self._caller_env = dict(os.environ)
@@ -291,6 +303,23 @@ class Desktop:
             lambda fd: ["Xvfb", "-screen", "0", f"{width}x{height}x24", "-nolisten", "tcp",
                         "-displayfd", str(fd)],
             env, "xvfb.log")
+
+    def start_window_manager(self):
+        """Starts openbox on the desktop's X display and waits until it manages windows."""
+        _require_packages(_packages_missing(WINDOW_MANAGER_PROGRAMS))
+        openbox = self._spawn(["openbox"], self.env, "openbox.log")
+        deadline = time.monotonic() + 30
+        while subprocess.run(["wmctrl", "-m"], env=self.env, capture_output=True).returncode:
+            if openbox.poll() is not None or time.monotonic() > deadline:
+                raise Unavailable("openbox did not start:\n" + self.log("openbox.log"))
+            time.sleep(0.1)
+
+    def set_resources(self, resources):
+        """Sets the X resources that programs read as they start (Xft.dpi, say), as xrdb
+        does. Xvfb forgets them when its last client leaves: call it once a window
+        manager runs."""
+        subprocess.run(["xprop", "-root", "-f", "RESOURCE_MANAGER", "8s", "-set",
+                        "RESOURCE_MANAGER", resources], env=self.env, check=True, timeout=10)
 
     def start(self, program, accessible=True, env=None, log="program.log"):
         """Starts the program on the desktop's display, with its accessibility bridge on

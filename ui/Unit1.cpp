@@ -25,6 +25,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     // The form's font family is not installed on Linux; Liberation Sans has its metrics.
     QFont::insertSubstitution("MS Sans Serif", "Liberation Sans");
     setupUi(this);
+    Contents = new ContentsScrollArea(this);
     move(storedFrame.topLeft());
     placementWatch_.setInterval(50);
     connect(&placementWatch_, &QTimer::timeout, this, &TForm1::PlaceRestored);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Canvas.h"
+#include "ContentsScrollArea.h"
 #include "WaveField.h"
 #include "ui_Unit1.h"
 
@@ -28,6 +29,8 @@ public:
     int RunDepth() const { return runDepth_; }
     // Called at the end of every pass of the animation loop; for tests that watch the loop.
     std::function<void()> PassObserver;
+    // Holds the stored layout and scrolls it where the window is smaller.
+    ContentsScrollArea* Contents = nullptr;
 
 public slots:
     void Button1Click();      // Start
