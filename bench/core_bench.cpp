@@ -43,20 +43,22 @@ void BM_StepFrameSteady(benchmark::State& state) {
 }
 BENCHMARK(BM_StepFrameSteady);
 
-void BM_DrawCircle255(benchmark::State& state) {
+// The front of the given radius around the Surface's centre, drawn in black and white in turn.
+void BM_DrawCircle(benchmark::State& state) {
+    const int radius = int(state.range(0));
     auto surface = CreateSurface();
     ClearSurface(*surface);
-    DrawCircle(*surface, centreX, centreY, frontRadius, clBlack);
-    if (surface->Pixel(centreX + frontRadius, centreY) != clBlack)
+    DrawCircle(*surface, centreX, centreY, radius, clBlack);
+    if (surface->Pixel(centreX + radius, centreY) != clBlack)
         state.SkipWithError("the ring is not drawn");
     TColor color = clBlack;
     for (auto _ : state) {
-        DrawCircle(*surface, centreX, centreY, frontRadius, color);
+        DrawCircle(*surface, centreX, centreY, radius, color);
         color ^= clWhite;
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_DrawCircle255);
+BENCHMARK(BM_DrawCircle)->Arg(1)->Arg(10)->Arg(100)->Arg(frontRadius);
 
 // The same non-antialiased 2-pixel ellipse drawn by QPainter on an image of the same size.
 void BM_QPainterEllipse255(benchmark::State& state) {
@@ -82,11 +84,13 @@ void BM_QPainterEllipse255(benchmark::State& state) {
 }
 BENCHMARK(BM_QPainterEllipse255);
 
-// Writing only the pixels of the radius-255 ring, span by span, with nothing to compute.
+// The floor for a front: storing the pixels of the same ring, span by span, with nothing
+// to compute. The spans are read off a drawn ring beforehand.
 void BM_WriteRingPixelsOnly(benchmark::State& state) {
+    const int radius = int(state.range(0));
     auto surface = CreateSurface();
     ClearSurface(*surface);
-    DrawCircle(*surface, centreX, centreY, frontRadius, clBlack);
+    DrawCircle(*surface, centreX, centreY, radius, clBlack);
     struct Span {
         int y, x0, x1;
     };
@@ -113,7 +117,7 @@ void BM_WriteRingPixelsOnly(benchmark::State& state) {
     state.counters["spans"] = double(spans.size());
     state.counters["pixels"] = double(pixels);
 }
-BENCHMARK(BM_WriteRingPixelsOnly);
+BENCHMARK(BM_WriteRingPixelsOnly)->Arg(1)->Arg(10)->Arg(100)->Arg(frontRadius);
 
 // One 1000 x 500 x 32-bit copy: what showing the Surface costs at the least.
 void BM_SurfaceCopyMemcpy(benchmark::State& state) {
