@@ -292,10 +292,11 @@ class Desktop:
                         "-displayfd", str(fd)],
             env, "xvfb.log")
 
-    def start(self, program, accessible=True):
+    def start(self, program, accessible=True, variables=None):
         """Starts the program on the desktop's display, with its accessibility bridge on
-        unless told otherwise; its output goes to the log program.log."""
-        env = dict(self.env)
+        unless told otherwise and with the given extra environment variables (such as
+        QT_SCALE_FACTOR); its output goes to the log program.log."""
+        env = dict(self.env, **(variables or {}))
         if accessible:
             env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
         self.program = self._spawn([os.path.abspath(program)], env, "program.log")
