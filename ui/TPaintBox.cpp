@@ -57,7 +57,8 @@ void TPaintBox::paintEvent(QPaintEvent*) {
     if (!copying_) return;
     QPainter painter(this);
     const QTransform device = painter.deviceTransform();
-    if (device.type() != QTransform::TxScale) {  // one to one already, or turned
+    // One to one already, turned, or made smaller: drawImage as it is.
+    if (device.type() != QTransform::TxScale || device.m11() < 1 || device.m22() < 1) {
         painter.drawImage(0, 0, *copying_);
         return;
     }
