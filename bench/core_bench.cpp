@@ -1,6 +1,9 @@
-// Named scenes for the core: a frame in a steady run, the largest front against the
-// QPainter ellipse a Qt program would draw instead and against writing its pixels alone,
-// and one copy of the Surface as the yardstick for showing a frame.
+// Named scenes for the core: a frame in a steady run, fronts of four radii against writing
+// their pixels alone (the floor), the largest front against the QPainter ellipse a Qt
+// program would draw instead, and one copy of the Surface as the yardstick for showing a
+// frame. The report ends with each front's time as a share of its floor's:
+//   taskset -c 3 build/bench/core_bench --benchmark_filter='DrawCircle|WriteRing'
+//       --benchmark_repetitions=10 --benchmark_enable_random_interleaving=true
 #include "Surface.h"
 #include "WaveField.h"
 
@@ -9,12 +12,16 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <map>
+#include <string>
 #include <vector>
 
 namespace {
 
 constexpr int frontRadius = 255;
+constexpr int frontRadii[] = {1, 10, 100, frontRadius};  // a marker, small, middle, largest
 constexpr int centreX = 500, centreY = 250;
 
 // One frame at half the wave speed, with eight fronts in flight; the field starts over
@@ -43,20 +50,26 @@ void BM_StepFrameSteady(benchmark::State& state) {
 }
 BENCHMARK(BM_StepFrameSteady);
 
-void BM_DrawCircle255(benchmark::State& state) {
+// The front of the given radius around the Surface's centre, drawn in black and white in turn.
+void BM_DrawCircle(benchmark::State& state) {
+    const int radius = int(state.range(0));
     auto surface = CreateSurface();
     ClearSurface(*surface);
-    DrawCircle(*surface, centreX, centreY, frontRadius, clBlack);
-    if (surface->Pixel(centreX + frontRadius, centreY) != clBlack)
+    DrawCircle(*surface, centreX, centreY, radius, clBlack);
+    if (surface->Pixel(centreX + radius, centreY) != clBlack)
         state.SkipWithError("the ring is not drawn");
     TColor color = clBlack;
     for (auto _ : state) {
-        DrawCircle(*surface, centreX, centreY, frontRadius, color);
+        DrawCircle(*surface, centreX, centreY, radius, color);
         color ^= clWhite;
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_DrawCircle255);
+BENCHMARK(BM_DrawCircle)
+    ->Arg(frontRadii[0])
+    ->Arg(frontRadii[1])
+    ->Arg(frontRadii[2])
+    ->Arg(frontRadii[3]);
 
 // The same non-antialiased 2-pixel ellipse drawn by QPainter on an image of the same size.
 void BM_QPainterEllipse255(benchmark::State& state) {
@@ -82,11 +95,13 @@ void BM_QPainterEllipse255(benchmark::State& state) {
 }
 BENCHMARK(BM_QPainterEllipse255);
 
-// Writing only the pixels of the radius-255 ring, span by span, with nothing to compute.
+// The floor for a front: storing the pixels of the same ring, span by span, with nothing
+// to compute. The spans are read off a drawn ring beforehand.
 void BM_WriteRingPixelsOnly(benchmark::State& state) {
+    const int radius = int(state.range(0));
     auto surface = CreateSurface();
     ClearSurface(*surface);
-    DrawCircle(*surface, centreX, centreY, frontRadius, clBlack);
+    DrawCircle(*surface, centreX, centreY, radius, clBlack);
     struct Span {
         int y, x0, x1;
     };
@@ -113,7 +128,11 @@ void BM_WriteRingPixelsOnly(benchmark::State& state) {
     state.counters["spans"] = double(spans.size());
     state.counters["pixels"] = double(pixels);
 }
-BENCHMARK(BM_WriteRingPixelsOnly);
+BENCHMARK(BM_WriteRingPixelsOnly)
+    ->Arg(frontRadii[0])
+    ->Arg(frontRadii[1])
+    ->Arg(frontRadii[2])
+    ->Arg(frontRadii[3]);
 
 // One 1000 x 500 x 32-bit copy: what showing the Surface costs at the least.
 void BM_SurfaceCopyMemcpy(benchmark::State& state) {
@@ -128,6 +147,46 @@ void BM_SurfaceCopyMemcpy(benchmark::State& state) {
 }
 BENCHMARK(BM_SurfaceCopyMemcpy);
 
+// The console report, followed by each front's time as a share of its floor's, one share
+// for each repetition (run with --benchmark_repetitions=N
+// --benchmark_enable_random_interleaving=true to have the two interleaved).
+class FloorShareReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+                times_[run.benchmark_name()].push_back(run.GetAdjustedRealTime());
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        std::printf("DrawCircle against the write-only floor of the same ring (median, range)\n");
+        for (const int radius : frontRadii) {
+            const std::string suffix = "/" + std::to_string(radius);
+            const std::vector<double>& drawn = times_["BM_DrawCircle" + suffix];
+            const std::vector<double>& floor = times_["BM_WriteRingPixelsOnly" + suffix];
+            std::vector<double> shares;
+            for (std::size_t i = 0; i < std::min(drawn.size(), floor.size()); ++i)
+                shares.push_back(drawn[i] / floor[i]);
+            if (shares.empty()) continue;
+            std::sort(shares.begin(), shares.end());
+            std::printf("  r = %3d  %.2f x  (%.2f .. %.2f over %zu runs)\n", radius,
+                        shares[shares.size() / 2], shares.front(), shares.back(), shares.size());
+        }
+    }
+
+private:
+    std::map<std::string, std::vector<double>> times_;
+};
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    FloorShareReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,11 +1,15 @@
 // Passes per second of the real animation loop against a bare loop of the same kind
-// (process events, then a synchronous repaint of a 1000 x 500 image), and the frames per
-// second that the window shows at three simulation speeds. Needs an X server:
+// (process events, then a synchronous repaint of a 1000 x 500 image in a window of the
+// form's size, at the drawing area's place), and the frames per second that the window
+// shows at three simulation speeds. Only the window being measured is shown, so that
+// neither covers the other. Needs a display server:
 //   xvfb-run -a build/bench/loop_bench
+#include "Surface.h"
 #include "Unit1.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QtTest>
 
@@ -19,19 +23,28 @@ namespace {
 constexpr qint64 roundMs = 2000;
 constexpr int rounds = 5;
 
-// A window that only shows an image: what the loop's copy costs at the least.
+// A window that only shows an image at a place: what the loop's copy costs at the least.
 class ImageWindow : public QWidget {
 public:
-    explicit ImageWindow(const QImage& image) : image_(image) {
+    ImageWindow(const QImage& image, QSize size, QPoint at) : image_(image), at_(at) {
         setAttribute(Qt::WA_OpaquePaintEvent);
-        resize(image.size());
+        resize(size);
     }
 
+    // Shows the image and returns once it is on the screen.
+    void CopyImage() { repaint(QRect(at_, image_.size())); }
+
 protected:
-    void paintEvent(QPaintEvent*) override { QPainter(this).drawImage(0, 0, image_); }
+    void paintEvent(QPaintEvent* event) override {
+        QPainter painter(this);
+        if (!QRect(at_, image_.size()).contains(event->rect()))
+            painter.fillRect(rect(), Qt::lightGray);
+        painter.drawImage(at_, image_);
+    }
 
 private:
     const QImage& image_;
+    QPoint at_;
 };
 
 double BarePassesPerSecond(ImageWindow& window) {
@@ -40,7 +53,7 @@ double BarePassesPerSecond(ImageWindow& window) {
     long passes = 0;
     while (timer.elapsed() < roundMs) {
         QCoreApplication::processEvents();
-        window.repaint();
+        window.CopyImage();
         ++passes;
     }
     return passes * 1000.0 / timer.elapsed();
@@ -76,35 +89,46 @@ double Median(std::vector<double> values) {
 
 }  // namespace
 
+// Shows only the given window, at the top-left corner, and waits until it is on the screen.
+bool ShowAlone(QWidget& shown, QWidget& hidden) {
+    hidden.hide();
+    shown.move(0, 0);
+    shown.show();
+    return QTest::qWaitForWindowExposed(&shown);
+}
+
 int main(int, char** argv) {
     int count = 1;
     QApplication application(count, argv);
     TForm1 form;
     form.setWindowState(Qt::WindowNoState);
-    form.show();
     // Filled, so that its pages are real memory as the Surface's are.
-    QImage image(1000, 500, QImage::Format_RGB32);
+    QImage image(SurfaceWidth, SurfaceHeight, QImage::Format_RGB32);
     image.fill(Qt::white);
-    ImageWindow bare(image);
-    bare.move(0, 0);
-    bare.show();
-    if (!QTest::qWaitForWindowExposed(&form) || !QTest::qWaitForWindowExposed(&bare)) {
-        std::fprintf(stderr, "the windows did not show; is DISPLAY an X server?\n");
+    ImageWindow bare(image, form.size(), form.PaintBox1->mapTo(&form, QPoint(0, 0)));
+    if (!ShowAlone(form, bare)) {
+        std::fprintf(stderr, "the window did not show; is there a display server?\n");
         return 1;
     }
     form.ScrollBar1->setValue(16);
 
     std::vector<double> bareRates, realRates;
     for (int round = 0; round < rounds; ++round) {
+        if (!ShowAlone(bare, form)) return 1;
         bareRates.push_back(BarePassesPerSecond(bare));
+        if (!ShowAlone(form, bare)) return 1;
         realRates.push_back(RealLoop(form, 25).passesPerSecond);
     }
     const double bareRate = Median(bareRates), realRate = Median(realRates);
-    std::printf("passes per second, median of %d rounds of %lld ms\n", rounds, roundMs);
-    std::printf("  bare loop (events + repaint of a 1000 x 500 image)  %8.0f\n", bareRate);
-    std::printf("  animation loop at simulation speed 25              %8.0f\n", realRate);
-    std::printf("  ratio                                              %8.3f\n",
-                realRate / bareRate);
+    std::printf("passes per second, median of %d rounds of %lld ms, one window shown at a time\n",
+                rounds, roundMs);
+    char bareLabel[100];
+    std::snprintf(bareLabel, sizeof bareLabel,
+                  "bare loop (%d x %d window, repaint of a %d x %d image)", bare.width(),
+                  bare.height(), SurfaceWidth, SurfaceHeight);
+    std::printf("  %-62s %8.0f\n", bareLabel, bareRate);
+    std::printf("  %-62s %8.0f\n", "animation loop at simulation speed 25", realRate);
+    std::printf("  %-62s %8.3f\n", "ratio", realRate / bareRate);
     std::printf("frames per second shown\n");
     for (int speed : {0, 25, 50}) {
         const LoopFigures figures = RealLoop(form, speed);

@@ -32,14 +32,53 @@ std::int64_t FloorSqrt(std::int64_t n) {
     return root;
 }
 
-// The largest s <= edge with s * s < bound (bound > 0), where edge is that value for the
-// row before. Along a circle of screen size the edge moves a step or two a row; a circle
-// far larger than the bitmap can jump further, and then the square root is taken instead.
-std::int64_t EdgeInside(std::int64_t edge, std::int64_t bound) {
-    for (int step = 0; edge * edge >= bound; --edge)
-        if (++step == 4) return FloorSqrt(bound - 1);
-    return edge;
-}
+// One edge of a circle's rows: the largest dx >= 0 with dx^2 + dy^2 < radius^2, row after
+// row from a first row dy < radius on, for rows with dy < radius. It keeps the slack
+// radius^2 - dy^2 - dx^2 (> 0), so that a row costs a few additions.
+class CircleEdge {
+public:
+    CircleEdge(std::int64_t radius, std::int64_t firstDy)
+        : radius_(radius), square_(radius * radius) {
+        Fit(firstDy);
+        // Undo the next row's part, so that Next() gives the first row.
+        dy_ = firstDy - 1;
+        slack_ += 2 * dy_ + 1;
+    }
+
+    // The edge of the next row: the first on the first call.
+    std::int64_t Next() {
+        slack_ -= 2 * dy_ + 1;
+        ++dy_;
+        // Along a circle of screen size the edge moves no step or one a row, taken without
+        // a branch; the steep stretch near the top and bottom takes more.
+        const bool step = slack_ <= 0;
+        slack_ += step ? 2 * edge_ - 1 : 0;
+        edge_ -= step;
+        if (slack_ <= 0) StepFurther();
+        return edge_;
+    }
+
+private:
+    void Fit(std::int64_t dy) {
+        const std::int64_t bound = square_ - dy * dy;
+        // On the centre row, the usual first row, the edge is radius - 1.
+        edge_ = dy == 0 ? radius_ - 1 : FloorSqrt(bound - 1);
+        slack_ = bound - edge_ * edge_;
+    }
+
+    // A few steps more, or for a jump further (a circle far larger than the bitmap) the
+    // square root.
+    void StepFurther() {
+        for (int step = 0; step < 8; ++step) {
+            slack_ += 2 * edge_ - 1;
+            --edge_;
+            if (slack_ > 0) return;
+        }
+        Fit(dy_);
+    }
+
+    std::int64_t radius_, square_, dy_ = 0, edge_ = 0, slack_ = 0;
+};
 
 int PenWidth(const TPen& pen) { return std::clamp(pen.Width, 1, TCanvas::MaxPenWidth); }
 
@@ -84,44 +123,49 @@ void TCanvas::Ellipse(std::int64_t left, std::int64_t top, std::int64_t right,
     const std::int64_t cx = left + r;
     const std::int64_t cy = top + r;
     const int w = PenWidth(Pen);
+    // The ring: the offsets (dx, dy) from the centre with inner^2 <= dx^2 + dy^2 < outer^2.
     const std::int64_t inner = std::max<std::int64_t>(r - w / 2, 0);
     const std::int64_t outer = r + (w - w / 2);
-    const std::int64_t reach = outer - 1;  // farthest covered offset from the centre
-    if (cx + reach < 0 || cx - reach >= width_) return;
-
-    const std::uint32_t word = ScreenWord(Pen.Color);
-    const std::int64_t outer2 = outer * outer;
-    const std::int64_t inner2 = inner * inner;
-    // The visible rows lie at vertical offsets dyFirst to dyLast above or below the centre.
+    const std::int64_t reach = outer - 1;
     const std::int64_t firstRow = std::max<std::int64_t>(cy - reach, 0);
     const std::int64_t lastRow = std::min<std::int64_t>(cy + reach, height_ - 1);
-    if (firstRow > lastRow) return;
-    const std::int64_t dyFirst = cy < firstRow ? firstRow - cy : (cy > lastRow ? cy - lastRow : 0);
-    const std::int64_t dyLast = std::max(cy - firstRow, lastRow - cy);
+    if (cx + reach < 0 || cx - reach >= width_ || firstRow > lastRow) return;
 
-    // A row at offset dy covers the offsets dx with inner2 <= dx^2 + dy^2 < outer2, which
-    // run from nearest to farthest on either side of the centre. Both edges only move
-    // inwards as dy grows, so each row starts from the edges of the one before.
-    std::int64_t farthest = outer - 1;
-    std::int64_t insideInner = inner - 1;  // the largest dx with dx^2 + dy^2 < inner2
-    for (std::int64_t dy = dyFirst; dy <= dyLast; ++dy) {
-        const std::int64_t dy2 = dy * dy;
-        farthest = EdgeInside(farthest, outer2 - dy2);
-        std::int64_t nearest = 0;
-        if (inner2 > dy2) {
-            insideInner = EdgeInside(insideInner, inner2 - dy2);
-            nearest = insideInner + 1;
+    // Rows cy - dy and cy + dy cover the same columns; dy runs over the offsets of the
+    // visible rows. Each span is clipped once and stored in both rows.
+    const std::int64_t dyFirst = std::max({firstRow - cy, cy - lastRow, std::int64_t{0}});
+    const std::int64_t dyLast = std::max(cy - firstRow, lastRow - cy);
+    const std::uint32_t word = ScreenWord(Pen.Color);
+    const std::int64_t width = width_;
+    std::uint32_t* const pixels = pixels_.data();
+    const auto fillRows = [&](std::int64_t dy, std::int64_t x0, std::int64_t x1) {
+        x0 = std::max<std::int64_t>(x0, 0);
+        x1 = std::min<std::int64_t>(x1, width - 1);
+        if (cy - dy >= firstRow) {
+            std::uint32_t* row = pixels + (cy - dy) * width;
+            for (std::int64_t x = x0; x <= x1; ++x) row[x] = word;
         }
-        if (nearest > farthest) continue;
-        for (const std::int64_t y : {cy - dy, cy + dy}) {
-            if (nearest == 0) {
-                FillSpan(y, cx - farthest, cx + farthest, word);
-            } else {
-                FillSpan(y, cx - farthest, cx - nearest, word);
-                FillSpan(y, cx + nearest, cx + farthest, word);
-            }
-            if (dy == 0) break;
+        if (dy > 0 && cy + dy <= lastRow) {
+            std::uint32_t* row = pixels + (cy + dy) * width;
+            for (std::int64_t x = x0; x <= x1; ++x) row[x] = word;
         }
+    };
+
+    // Rows that pass the hole cover dx from the hole's edge to the outer edge on either
+    // side; the rows past it, one span across the centre.
+    CircleEdge outside(outer, dyFirst);
+    std::int64_t dy = dyFirst;
+    if (dy < inner) {
+        CircleEdge hole(inner, dy);
+        for (const std::int64_t end = std::min(inner, dyLast + 1); dy < end; ++dy) {
+            const std::int64_t far = outside.Next(), near = hole.Next() + 1;
+            fillRows(dy, cx - far, cx - near);
+            fillRows(dy, cx + near, cx + far);
+        }
+    }
+    for (; dy <= dyLast; ++dy) {
+        const std::int64_t far = outside.Next();
+        fillRows(dy, cx - far, cx + far);
     }
 }
 

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -149,6 +152,119 @@ TEST(Canvas, DrawCopiesGrayPictureClippedAtTheEdges) {
     canvas.Draw(2, 0, picture);
     EXPECT_EQ(canvas.Pixel(2, 0), Gray(10));
     EXPECT_EQ(canvas.Pixel(3, 1), Gray(50));
+}
+
+// The first pixel of a small canvas where Ellipse(cx - r, cy - r, cx + r, cy + r) with pen
+// width w differs from the ring rule worked out pixel by pixel, or "" where none does.
+std::string RingMismatch(std::int64_t cx, std::int64_t cy, std::int64_t r, int w) {
+    TCanvas canvas;
+    canvas.SetHeight(13);
+    canvas.SetWidth(21);
+    canvas.Pen.Width = w;
+    canvas.Pen.Color = clMarked;
+    canvas.Ellipse(cx - r, cy - r, cx + r, cy + r);
+    const int pen = std::clamp(w, 1, TCanvas::MaxPenWidth);
+    const __int128 inner = std::max<std::int64_t>(r - pen / 2, 0), outer = r + pen - pen / 2;
+    for (int py = 0; py < canvas.Height(); ++py)
+        for (int px = 0; px < canvas.Width(); ++px) {
+            const __int128 dx = px - cx, dy = py - cy, d2 = dx * dx + dy * dy;
+            const bool covered = inner * inner <= d2 && d2 < outer * outer;
+            if ((canvas.Pixel(px, py) == clMarked) != covered) {
+                std::ostringstream where;
+                where << "centre (" << cx << ", " << cy << "), r " << r << ", pen " << w
+                      << ": pixel (" << px << ", " << py << ") "
+                      << (covered ? "missing" : "drawn outside the ring");
+                return where.str();
+            }
+        }
+    return "";
+}
+
+// Centres along one axis of a bitmap of the given size where a ring of this reach (its
+// farthest covered offset) just misses it, touches each edge, is cut by it, or lies inside.
+std::vector<std::int64_t> CentresAlong(int size, std::int64_t reach) {
+    const std::int64_t last = size - 1;
+    return {-reach - 1,
+            -reach,
+            -reach / 2,
+            -1,
+            0,
+            1,
+            last / 2,
+            last - 1,
+            last,
+            last + 1,
+            last + reach / 2,
+            last + reach,
+            last + reach + 1};
+}
+
+// Ellipse against the ring rule over rings clipped at every edge, from radius 1 to the
+// largest, with every pen width that changes the rule's rounding (odd, even, wider than
+// the circle, and out of range on either side).
+TEST(Canvas, EllipseCoversTheRingRuleAtEveryClipping) {
+    constexpr std::int64_t limit = std::int64_t{1} << 32;
+    const std::int64_t radii[] = {1,
+                                  2,
+                                  3,
+                                  4,
+                                  5,
+                                  6,
+                                  7,
+                                  8,
+                                  10,
+                                  13,
+                                  16,
+                                  25,
+                                  40,
+                                  100,
+                                  255,
+                                  std::int64_t{1} << 20,
+                                  limit / 2 - 1,
+                                  limit / 2};
+    const int widths[] = {0, 1, 2, 3, 4, 5, 8, 9, 254, 255, 300};
+    int drawn = 0;
+    for (const std::int64_t r : radii)
+        for (const int w : widths) {
+            const int pen = std::clamp(w, 1, TCanvas::MaxPenWidth);
+            const std::int64_t reach = r + pen - pen / 2 - 1;
+            for (const std::int64_t cx : CentresAlong(21, reach))
+                for (const std::int64_t cy : CentresAlong(13, reach)) {
+                    // Beyond +-2^32 nothing is drawn; that has its own test.
+                    if (std::max(std::abs(cx), std::abs(cy)) + r > limit) continue;
+                    ASSERT_EQ(RingMismatch(cx, cy, r, w), "");
+                    ++drawn;
+                }
+        }
+    EXPECT_GT(drawn, 30000);
+}
+
+// Rectangles that are not an even square, and those that reach beyond +-2^32, draw nothing.
+TEST(Canvas, EllipseOutsideItsDomainDrawsNothing) {
+    constexpr std::int64_t limit = std::int64_t{1} << 32;
+    struct Bounds {
+        const char* name;
+        std::int64_t left, top, right, bottom;
+    };
+    const Bounds cases[] = {
+        {"empty", 5, 5, 5, 5},
+        {"odd side", 2, 2, 9, 9},
+        {"not square", 2, 2, 10, 12},
+        {"turned round", 10, 10, 2, 2},
+        {"side beyond 2^32", -limit / 2 - 1, -limit / 2 - 1, limit / 2 + 1, limit / 2 + 1},
+        {"corner beyond 2^32", -limit - 2, 0, -limit + 20, 22},
+    };
+    for (const Bounds& c : cases) {
+        TCanvas canvas;
+        canvas.SetHeight(13);
+        canvas.SetWidth(21);
+        canvas.Pen.Color = clMarked;
+        canvas.Ellipse(c.left, c.top, c.right, c.bottom);
+        for (int py = 0; py < canvas.Height(); ++py)
+            for (int px = 0; px < canvas.Width(); ++px)
+                ASSERT_EQ(canvas.Pixel(px, py), clBlack)
+                    << c.name << " at (" << px << ", " << py << ")";
+    }
 }
 
 }  // namespace

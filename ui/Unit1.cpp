@@ -80,8 +80,10 @@ void TForm1::RunAnimation() {
         if (pacer.FrameDue(ScrollBar2->value())) {
             StepFrame(Field, ScrollBar1->value(), *Surface);
             pacer.FrameDone();
+            surfaceChanged_ = true;
         }
-        PaintBox1->CopyImage(surfaceImage_);
+        PaintBox1->CopyImage(surfaceImage_, surfaceChanged_);
+        surfaceChanged_ = false;
         if (PassObserver) PassObserver();
     } while (!Stopped);
     --runDepth_;
@@ -102,6 +104,7 @@ void TForm1::Button1Click() {  // Start
     ResetWaves(Field);
     ShowInstead(Button3, Button4);
     ClearSurface(*Surface);
+    surfaceChanged_ = true;
     Stopped = false;
     RunAnimation();
 }

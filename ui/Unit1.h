@@ -50,7 +50,8 @@ private:
     void ShowInstead(QPushButton* shown, QPushButton* hidden);
     void PlaceRestored();
 
-    QImage surfaceImage_;  // the Surface's own pixels, as the screen takes them
+    QImage surfaceImage_;         // the Surface's own pixels, as the screen takes them
+    bool surfaceChanged_ = true;  // the Surface has changed since the drawing area showed it
     int runDepth_ = 0;
     bool restartPace_ = false;     // a Start at the nesting bound asks the innermost loop
     bool closeRequested_ = false;  // the window's frame asked to close during a run
