@@ -6,7 +6,8 @@
 # on: the Debian source version of qt6-base (the same as the Linux build's Qt, which also
 # serves as the host Qt for moc, uic and rcc), the MinGW compiler's package version and a
 # hash of this recipe and the toolchain file. Any change to one of those builds a new Qt.
-# The build's output goes to stderr; only the prefix goes to stdout.
+# The build's output goes to stderr; only the prefix goes to stdout. SCHALLWANDEL_QT_JOBS
+# sets how many compilers run at once (all cores by default).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 toolchain=$here/mingw-w64-x86_64.cmake
@@ -73,7 +74,8 @@ started=$SECONDS
         # Debian's tarball drops the Wintab header (wintab.h) this needs.
         -no-feature-tabletevent
         # Modules and libraries the program does not use; fewer DLLs and a shorter build.
-        -no-feature-sql -no-feature-network -no-feature-printsupport
+        -no-feature-sql -no-feature-network -no-feature-printsupport -no-feature-concurrent
+        -no-feature-xml
         -no-opengl -no-dbus -no-icu -no-openssl -no-libjpeg
         # Nothing from the Linux host may leak into a Windows build.
         -no-pkg-config
