@@ -2,76 +2,24 @@
 // source-speed slider, clicks on Start, Pause, Weiter and Ende, and screenshots between.
 // Exits with 77, which CTest reports as skipped, when no X server can be started here, and
 // fails instead in CI, where the set-up installs one.
+#include "ScreenRow.h"
 #include "Unit1.h"
 
 #include <QApplication>
 #include <QImage>
-#include <QProcess>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QThread>
 
-#include <algorithm>
 #include <cstdio>
-#include <vector>
 
 namespace {
 
 constexpr int skipped = 77;
-constexpr int middleRow = 250;  // of the drawing area, which starts at (24, 24) in the window
 
 int Fail(const QString& why) {
     std::fprintf(stderr, "FAIL: %s\n", qPrintable(why));
     return 1;
-}
-
-QString Run(const QString& program, const QStringList& arguments, int timeoutMs = 10000) {
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(timeoutMs)) {
-        process.kill();
-        process.waitForFinished();
-        return {};
-    }
-    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
-}
-
-// The gray levels of the drawing area's middle row in a screenshot of the window.
-std::vector<int> MiddleRow(const QImage& window) {
-    std::vector<int> levels;
-    levels.reserve(1000);
-    for (int x = 0; x < 1000; ++x) levels.push_back(qGray(window.pixel(24 + x, 24 + middleRow)));
-    return levels;
-}
-
-// The source marker: the black 5 x 5 ring, two black pixels on either side of its centre
-// on the middle row. The centre itself is no mark: a front that has just left the source
-// covers it for a few frames.
-int MarkerX(const std::vector<int>& row) {
-    for (int x = 2; x + 2 < int(row.size()); ++x)
-        if (row[x - 2] == 0 && row[x - 1] == 0 && row[x + 1] == 0 && row[x + 2] == 0) return x;
-    return -1;
-}
-
-// The x of every front that crosses the row, darker than almost-white, first pixel of each run.
-std::vector<int> Crossings(const std::vector<int>& row, int from, int to) {
-    std::vector<int> xs;
-    for (int x = std::max(from, 0); x < std::min(to, int(row.size())); ++x)
-        if (row[x] < 240 && (x == 0 || row[x - 1] >= 240)) xs.push_back(x);
-    return xs;
-}
-
-QString Gaps(const std::vector<int>& xs) {
-    QStringList gaps;
-    for (std::size_t i = 1; i < xs.size(); ++i) gaps << QString::number(xs[i] - xs[i - 1]);
-    return gaps.join(' ');
-}
-
-bool GapsAbout(const std::vector<int>& xs, int gap) {
-    if (xs.size() < 4) return false;
-    for (std::size_t i = 1; i < xs.size(); ++i)
-        if (std::abs(xs[i] - xs[i - 1] - gap) > 2) return false;
-    return true;
 }
 
 }  // namespace
@@ -108,18 +56,19 @@ int main(int, char** argv) {
     QProcess schallwandel;
     schallwandel.start(program, {});
     const QString window =
-        Run(xdotool, {"search", "--sync", "--onlyvisible", "--name", "Schallwandel"})
+        RunTool(xdotool, {"search", "--sync", "--onlyvisible", "--name", "Schallwandel"})
             .section('\n', 0, 0);
     if (window.isEmpty()) return shutDown(), Fail("the window did not appear");
     QThread::msleep(500);
     int left = 0, top = 0;
-    for (const QString& line : Run(xdotool, {"getwindowgeometry", "--shell", window}).split('\n')) {
+    for (const QString& line :
+         RunTool(xdotool, {"getwindowgeometry", "--shell", window}).split('\n')) {
         if (line.startsWith("X=")) left = line.mid(2).toInt();
         if (line.startsWith("Y=")) top = line.mid(2).toInt();
     }
     const auto click = [&](QPoint at) {
-        Run(xdotool, {"mousemove", QString::number(left + at.x()), QString::number(top + at.y()),
-                      "click", "1"});
+        RunTool(xdotool, {"mousemove", QString::number(left + at.x()),
+                          QString::number(top + at.y()), "click", "1"});
     };
     const auto grab = [&] {
         return application.primaryScreen()->grabWindow(0, left, top, 1050, 650).toImage();
@@ -130,7 +79,7 @@ int main(int, char** argv) {
     click({336 + 24, 580 + 8});
     QThread::msleep(300);
     for (int step = 0; step < 16; ++step) {
-        Run(xdotool, {"key", "Right"});
+        RunTool(xdotool, {"key", "Right"});
         QThread::msleep(50);
     }
     click({32 + 40, 552 + 24});  // Start

@@ -1,6 +1,8 @@
 // The main window as it starts: layout, colours, fonts and the source-speed read-out.
+#include "LayoutProbes.h"
 #include "Unit1.h"
 
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QLabel>
@@ -96,6 +98,10 @@ private slots:
     }
 
     void labelsFitTheirBoxes() {
+        // The form's own family where it is installed (Windows has it), else Liberation Sans.
+        const QString formFamily = QFontDatabase::families().contains("MS Sans Serif")
+                                       ? "MS Sans Serif"
+                                       : "Liberation Sans";
         TForm1 form;
         form.ensurePolished();  // applies the form's style sheet, fonts included
         for (QLabel* label : form.findChildren<QLabel*>()) {
@@ -103,7 +109,7 @@ private slots:
             QVERIFY2(metrics.horizontalAdvance(label->text()) <= label->width(),
                      qPrintable(label->objectName()));
             QVERIFY2(metrics.height() <= label->height(), qPrintable(label->objectName()));
-            QCOMPARE(QFontInfo(label->font()).family(), QString("Liberation Sans"));
+            QCOMPARE(QFontInfo(label->font()).family(), formFamily);
         }
         QCOMPARE(form.Label1->font().pixelSize(), 16);
         QVERIFY(form.Label1->font().bold());
@@ -127,29 +133,8 @@ private slots:
         form.setWindowState(Qt::WindowNoState);
         form.resize(size);
         const QImage shot = form.grab().toImage();
-        struct Probe {
-            const char* what;
-            QPoint at;
-            QRgb color;
-        };
-        const Probe probes[] = {
-            {"window", {5, 5}, GrayPixel(68)},
-            {"window right of the frame", {1040, 300}, GrayPixel(68)},
-            {"window below the frame", {500, 640}, GrayPixel(68)},
-            {"Shape1 outline, left", {16, 300}, GrayPixel(0)},
-            {"Shape1 outline, inner edge", {23, 300}, GrayPixel(0)},
-            {"Shape1 outline, top", {500, 20}, GrayPixel(0)},
-            {"Shape2 outline, bottom", {500, 628}, GrayPixel(0)},
-            {"Shape2 fill", {26, 540}, GrayPixel(115)},
-            {"Shape2 fill right of the groups", {1020, 540}, GrayPixel(115)},
-            {"Shape3 outline", {306, 580}, GrayPixel(0)},
-            {"Shape3 outline, right", {700, 580}, GrayPixel(0)},
-            {"drawing area, corner", {24, 24}, GrayPixel(255)},
-            {"drawing area, middle", {524, 274}, GrayPixel(255)},
-            {"drawing area, far corner", {1023, 523}, GrayPixel(255)},
-        };
-        for (const Probe& p : probes)
-            QVERIFY2(shot.pixel(p.at) == p.color,
+        for (const LayoutProbe& p : layoutProbes)
+            QVERIFY2(shot.pixel(p.at) == GrayPixel(p.gray),
                      qPrintable(QString("%1 at (%2, %3) is #%4")
                                     .arg(p.what)
                                     .arg(p.at.x())

@@ -7,6 +7,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFont>
+#include <QFontDatabase>
 #include <QLocale>
 #include <QScreen>
 #include <QWindow>
@@ -14,6 +15,8 @@
 namespace {
 // The window's outer frame when it is not maximized, as stored with the form.
 const QRect storedFrame(138, 337, 1119, 1117);
+// The font family of the form and its controls.
+constexpr QLatin1StringView formFontFamily("MS Sans Serif");
 }  // namespace
 
 TForm1* Form1 = nullptr;
@@ -22,8 +25,10 @@ std::unique_ptr<TCanvas> Surface;
 bool Stopped = false;
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent) {
-    // The form's font family is not installed on Linux; Liberation Sans has its metrics.
-    QFont::insertSubstitution("MS Sans Serif", "Liberation Sans");
+    // Where the form's font family is not installed, as on Linux, Liberation Sans takes its
+    // place: it has the same metrics. Windows has the family itself.
+    if (!QFontDatabase::families().contains(formFontFamily))
+        QFont::insertSubstitution(formFontFamily, "Liberation Sans");
     setupUi(this);
     move(storedFrame.topLeft());
     placementWatch_.setInterval(50);
