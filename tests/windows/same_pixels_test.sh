@@ -9,9 +9,14 @@ trap 'rm -rf "$folder"' EXIT
 "$linux_dump" "$folder/linux.raw"
 # The Windows program writes into the same folder, which Wine sees as drive Z:.
 "$wine_run" "$windows_dump" "Z:$folder/windows.raw"
+for build in linux windows; do
+    echo "$build: $(stat -c %s "$folder/$build.raw") bytes, sha256 $(sha256sum <"$folder/$build.raw")"
+done
 size=$(stat -c %s "$folder/linux.raw")
-echo "Linux: $size bytes, sha256 $(sha256sum <"$folder/linux.raw" | cut -c1-16)"
-echo "Windows: $(stat -c %s "$folder/windows.raw") bytes, sha256 $(sha256sum <"$folder/windows.raw" | cut -c1-16)"
+if [[ $(stat -c %s "$folder/windows.raw") != "$size" ]]; then
+    echo "FAILED: the Surfaces are not the same size" >&2
+    exit 1
+fi
 if ! difference=$(cmp "$folder/linux.raw" "$folder/windows.raw"); then
     # cmp names the first differing byte, counted from 1; a picture is 1000 x 500 words.
     byte=$(sed -E 's/.* byte ([0-9]+).*/\1/' <<<"$difference")
