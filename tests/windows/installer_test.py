@@ -21,18 +21,21 @@ UNINSTALL_KEY = r"Software\Microsoft\Windows\CurrentVersion\Uninstall\Schallwand
 START_MENU = r"Microsoft\Windows\Start Menu\Programs"
 TITLE = "   Schallwandel"  # the window's title
 
-# Each row: what, the installer's arguments, the registry root the entry goes to, the
-# folder the program goes to and the one that holds the Start menu, as Windows paths
-# whose %NAME% parts are the prefix's environment variables.
+# Each row: what, the installer's arguments, how often it runs (a second time over the
+# first, as an update does), the registry root the entry goes to, the folder the program
+# goes to and the one that holds the Start menu, as Windows paths whose %NAME% parts are
+# the prefix's environment variables.
 CASES = [
-    ("for all users", ["/S"], "HKLM",
+    ("for all users", ["/S"], 1, "HKLM",
      r"%ProgramFiles%\Schallwandel", r"%ProgramData%"),
-    ("for the current user", ["/S", "/CurrentUser"], "HKCU",
+    ("for the current user", ["/S", "/CurrentUser"], 1, "HKCU",
      r"%LOCALAPPDATA%\Programs\Schallwandel", r"%APPDATA%"),
     # /D= must be the last argument and stand unquoted, spaces and all: through cmd, as
-    # a script would give it (wine itself would quote an argument with spaces).
-    ("into the folder given with /D=", ["/S", r"/D=C:\Schule\Physik Programme\Schallwandel"],
-     "HKLM", r"C:\Schule\Physik Programme\Schallwandel", r"%ProgramData%"),
+    # a script would give it (wine itself would quote an argument with spaces). The
+    # folders above it are new too, and go again with it.
+    ("twice into the folder given with /D=",
+     ["/S", r"/D=C:\Schule\Physik Programme\Schallwandel"], 2, "HKLM",
+     r"C:\Schule\Physik Programme\Schallwandel", r"%ProgramData%"),
 ]
 
 # The entry's values that "Apps & Features" shows, and what each must be; a folder in
@@ -167,18 +170,19 @@ def shows_window(prefix, program, check):
 
 def install_and_uninstall(prefix, setup, portable, version, case, check):
     """One row of CASES: installs, checks, starts the program, uninstalls, checks."""
-    what, arguments, root, folder, menu_root = case
+    what, arguments, runs, root, folder, menu_root = case
     print(f"installing {what}", flush=True)
     folder = prefix.expand(folder)
     shortcut = prefix.expand(menu_root) + "\\" + START_MENU + "\\Schallwandel.lnk"
     before = prefix.files()
-    started = time.monotonic()
     command = " ".join([prefix.expand(r"%SystemDrive%\setup.exe"), *arguments])
-    result = prefix.wine("cmd", "/c", command)
-    if not check(result.returncode == 0, f"{what}: the installer ended with status "
-                 f"{result.returncode}: {result.stderr[-2000:]}"):
-        return
-    print(f"  installed in {time.monotonic() - started:.1f} s into {folder}", flush=True)
+    for _ in range(runs):
+        started = time.monotonic()
+        result = prefix.wine("cmd", "/c", command)
+        if not check(result.returncode == 0, f"{what}: the installer ended with status "
+                     f"{result.returncode}: {result.stderr[-2000:]}"):
+            return
+        print(f"  installed in {time.monotonic() - started:.1f} s into {folder}", flush=True)
 
     installed = relative_files(prefix.host(folder))
     expected = relative_files(portable) | {"Uninstall.exe"}
