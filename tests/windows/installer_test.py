@@ -4,10 +4,10 @@ Each time the installed folder holds exactly the portable folder's files and the
 uninstaller, the Start menu has its shortcut, "Apps & Features" has its entry, and the
 installed program starts and shows its window on Xvfb. The uninstaller that entry names
 then runs silently and leaves no file, shortcut or registry key behind.
-    installer_test.py SETUP.exe PORTABLE_FOLDER
+    installer_test.py SETUP.exe PORTABLE_FOLDER WINE_RUN
+WINE_RUN is the build's wine-run.sh, which makes the prefix.
 Exits with 77 (skipped) where Wine or Xvfb is missing, except in CI."""
 
-import glob
 import os
 import re
 import shutil
@@ -50,22 +50,22 @@ ENTRY = {
 
 
 class WinePrefix:
-    """A fresh Wine prefix of this test's own, on the desktop's X display."""
+    """A fresh Wine prefix of this test's own, on the desktop's X display: a copy of the
+    build's template prefix (with Wine's fonts) that wine-run.sh makes."""
 
-    def __init__(self, folder, display):
+    def __init__(self, folder, display, wine_run):
         self.folder = folder
         self.env = dict(os.environ, WINEPREFIX=folder, WINEDEBUG="-all", DISPLAY=display,
                         # No Mono or Gecko prompt, and no desktop entries for the host
                         # made from the Start menu.
                         WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d")
         started = time.monotonic()
-        init = subprocess.run(["wineboot", "--init"], env=dict(self.env, DISPLAY=""),
-                              capture_output=True, text=True, timeout=300)
-        if init.returncode != 0:
-            raise Unavailable("wineboot --init failed: " + init.stderr[-2000:])
-        # Debian's Wine does not find the fonts of fonts-wine by itself.
-        for font in glob.glob("/usr/share/wine/fonts/*.ttf"):
-            shutil.copy(font, os.path.join(folder, "drive_c/windows/Fonts"))
+        os.mkdir(folder)
+        made = subprocess.run([wine_run, "cmd", "/c", "exit"],
+                              env=dict(self.env, SCHALLWANDEL_WINEPREFIX=folder),
+                              capture_output=True, text=True, errors="replace", timeout=300)
+        if made.returncode != 0:
+            raise Unavailable("no Wine prefix: " + made.stderr[-2000:])
         print(f"fresh Wine prefix in {time.monotonic() - started:.1f} s", flush=True)
 
     def wine(self, *arguments, timeout=120):
@@ -238,14 +238,14 @@ def install_and_uninstall(prefix, setup, portable, version, case, check):
 
 
 def main():
-    setup, portable = sys.argv[1], sys.argv[2]
+    setup, portable, wine_run = sys.argv[1:4]
     version = re.match(r"Schallwandel-(.+)-setup\.exe$", os.path.basename(setup)).group(1)
     for tool in ("wine", "wineboot", "wineserver", "xdotool", "xprop"):
         if not shutil.which(tool):
             raise Unavailable(f"{tool} is not installed (./dev installs it)")
     check = Checks()
     with Desktop("xcb", screen_reader=False) as desktop:
-        prefix = WinePrefix(desktop.path("wine"), desktop.env["DISPLAY"])
+        prefix = WinePrefix(desktop.path("wine"), desktop.env["DISPLAY"], wine_run)
         try:
             shutil.copy(setup, prefix.host(prefix.expand(r"%SystemDrive%\setup.exe")))
             for case in CASES:
