@@ -8,7 +8,9 @@ folder=$(mktemp -d)
 trap 'rm -rf "$folder"' EXIT
 "$linux_dump" "$folder/linux.raw"
 # The Windows program writes into the same folder, which Wine sees as drive Z:.
-"$wine_run" "$windows_dump" "Z:$folder/windows.raw"
+status=0
+"$wine_run" "$windows_dump" "Z:$folder/windows.raw" || status=$?
+((status == 0)) || exit $status  # 77 where Wine is missing: skipped
 for build in linux windows; do
     echo "$build: $(stat -c %s "$folder/$build.raw") bytes, sha256 $(sha256sum <"$folder/$build.raw")"
 done

@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <functional>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -66,6 +67,19 @@ bool FormShown(const QImage& shot, QPoint client) {
     return std::all_of(std::begin(layoutProbes), std::end(layoutProbes), [&](const LayoutProbe& p) {
         return p.gray == 255 || shot.pixel(p.at + client) == qRgb(p.gray, p.gray, p.gray);
     });
+}
+
+// The leftmost and rightmost column in which two pictures of the same size differ; nothing
+// when they are the same.
+std::optional<std::pair<int, int>> DifferingColumns(const QImage& a, const QImage& b) {
+    std::optional<std::pair<int, int>> columns;
+    for (int x = 0; x < a.width(); ++x)
+        for (int y = 0; y < a.height(); ++y)
+            if (a.pixel(x, y) != b.pixel(x, y)) {
+                columns = {columns ? columns->first : x, x};
+                break;
+            }
+    return columns;
 }
 
 // Whether a process on the machine still runs with the given Wine prefix.
@@ -172,16 +186,27 @@ void FirstRun(Session& s, const QString& prefix) {
               .arg(s.Client().x())
               .arg(s.Client().y()));
 
-    // The read-out follows the slider: another picture at 0.5 c, the first one back at 0.
+    // The read-out follows the slider. Its pictures are of Wine's font, which the host
+    // cannot draw alike, so they are compared with each other: "0.500" differs from
+    // "0.000" in the third character only, right of where "1.000" differs, in the first;
+    // back at 0 the first picture returns.
     const QImage atZero = s.Part(opened, readout);
     s.Click(speedThumb);  // gives the slider the focus without moving it
-    s.Key("Right", 16);
-    const QImage atHalf = s.Part(s.Shot(), readout);
+    s.Key("Right", 32);
+    const QImage atOne = s.Part(s.Shot(), readout);
     s.Key("Left", 16);
-    Check(s.Part(s.Shot(), readout) == atZero && atHalf != atZero,
-          "the read-out does not follow the source-speed slider");
+    const QImage atHalf = s.Part(s.Shot(), readout);
+    const auto first = DifferingColumns(atZero, atOne), third = DifferingColumns(atZero, atHalf);
+    Check(first && third && first->second < third->first,
+          QString("the read-out does not show 1.000 and 0.500 (columns %1..%2 and %3..%4 differ)")
+              .arg(first ? first->first : -1)
+              .arg(first ? first->second : -1)
+              .arg(third ? third->first : -1)
+              .arg(third ? third->second : -1));
+    s.Key("Left", 16);
+    Check(s.Part(s.Shot(), readout) == atZero, "the read-out does not show 0.000 again");
     s.Key("Right", 16);
-    Check(s.Part(s.Shot(), readout) == atHalf, "the read-out does not show 0.5 c again");
+    Check(s.Part(s.Shot(), readout) == atHalf, "the read-out does not show 0.500 again");
 
     const QImage pauseShown = s.Part(s.Shot(), pauseCaption);
     s.Click(start);
