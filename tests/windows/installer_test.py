@@ -8,6 +8,7 @@ then runs silently and leaves no file, shortcut or registry key behind.
 WINE_RUN is the build's wine-run.sh, which makes the prefix.
 Exits with 77 (skipped) where Wine or Xvfb is missing, except in CI."""
 
+import filecmp
 import os
 import re
 import shutil
@@ -168,7 +169,7 @@ def shows_window(prefix, program, check):
             running.wait(30)
 
 
-def install_and_uninstall(prefix, setup, portable, version, case, check):
+def install_and_uninstall(prefix, portable, version, case, check):
     """One row of CASES: installs, checks, starts the program, uninstalls, checks."""
     what, arguments, runs, root, folder, menu_root = case
     print(f"installing {what}", flush=True)
@@ -188,6 +189,11 @@ def install_and_uninstall(prefix, setup, portable, version, case, check):
     expected = relative_files(portable) | {"Uninstall.exe"}
     check(installed == expected, f"{what}: installed files differ from the portable folder: "
           f"missing {sorted(expected - installed)}, extra {sorted(installed - expected)}")
+    changed = [name for name in sorted(installed & expected - {"Uninstall.exe"})
+               if not filecmp.cmp(os.path.join(portable, *name.split("\\")),
+                                  os.path.join(prefix.host(folder), *name.split("\\")),
+                                  shallow=False)]
+    check(not changed, f"{what}: installed files differ from the portable folder's: {changed}")
     check(os.path.isfile(prefix.host(shortcut)), f"{what}: no shortcut {shortcut}")
     if os.path.isfile(prefix.host(shortcut)):
         with open(prefix.host(shortcut), "rb") as link:
@@ -249,7 +255,7 @@ def main():
         try:
             shutil.copy(setup, prefix.host(prefix.expand(r"%SystemDrive%\setup.exe")))
             for case in CASES:
-                install_and_uninstall(prefix, setup, portable, version, case, check)
+                install_and_uninstall(prefix, portable, version, case, check)
             # The prefix's registry as its server writes it on leaving: nothing of ours in
             # either hive, under any key.
             prefix.wine("wineboot", "--shutdown")
