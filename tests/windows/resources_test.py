@@ -20,7 +20,8 @@ def expected_strings(version):
               "CompanyName": "Schallwandel-Entwickler",
               "LegalCopyright": "© 2026 Schallwandel-Entwickler"}
     return {
-        "program": dict(common, FileDescription="Schallwandel – Doppler-Effekt und Machscher Kegel",
+        "program": dict(common,
+                        FileDescription="Schallwandel – Doppler-Effekt und Machscher Kegel",
                         OriginalFilename="Schallwandel.exe"),
         "installer": dict(common, FileDescription="Schallwandel – Installation"),
     }
