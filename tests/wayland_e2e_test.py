@@ -172,7 +172,9 @@ def main():
             readouts.add(program.readout())
             return marker_x(desktop.screenshot(), origin) >= 200
 
-        check(wait_for(travelled, 60, step=0.2), "the source did not get past x = 200")
+        # A few seconds on a quiet machine; the bound only guards against a hang, and under
+        # weston on a machine busy with the other tests a pass can take twenty times longer.
+        check(wait_for(travelled, 180, step=0.2), "the source did not get past x = 200")
         print(f"the source passed x = 200 after {time.monotonic() - started:.1f} s; while "
               f"the loop ran, {program.report(first_call)}", flush=True)
         check(readouts == {"0.500"}, f"the read-out showed {sorted(readouts)} during the run")
