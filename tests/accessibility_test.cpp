@@ -1,8 +1,9 @@
-// The window as assistive technology and the keyboard see it: every control's accessible
-// name and value, the tab order, every command run from the keyboard alone, and the keys
-// and the wheel as a Windows user knows them: Return and Enter press the focused button, a
-// horizontal slider moves right with Right, Down and Page Down and with the wheel turned
-// towards the user, and the focused slider shows that it has the focus.
+// The window as assistive technology and the keyboard see it: the window's role and every
+// control's accessible name, value and spoken value, the tab order, every command run from the
+// keyboard alone, and the keys and the wheel as a Windows user knows them: Return and Enter press
+// the focused button, a horizontal slider moves right with Right, Down and Page Down and with the
+// wheel turned towards the user, and the focused slider shows that it has the focus.
+#include "Accessibility.h"
 #include "LoopWatch.h"
 #include "Unit1.h"
 
@@ -49,7 +50,10 @@ class AccessibilityTest : public QObject {
     }
 
 private slots:
-    void initTestCase() { QLocale::setDefault(QLocale::c()); }
+    void initTestCase() {
+        QLocale::setDefault(QLocale::c());
+        InstallAccessibility();
+    }
     void init() {
         form = std::make_unique<TForm1>();
         form->show();
@@ -72,12 +76,14 @@ private slots:
             << "ScrollBar2" << int(QAccessible::ScrollBar) << "Simulationsgeschwindigkeit";
         QTest::newRow("read-out") << "Edit1" << int(QAccessible::EditableText)
                                   << "Geschwindigkeit der Schallquelle in c";
+        QTest::newRow("window") << "Form1" << int(QAccessible::Window) << "   Schallwandel";
     }
     void controlsCarryTheirNames() {
         QFETCH(QString, control);
         QFETCH(int, role);
         QFETCH(QString, name);
-        QAccessibleInterface* accessible = Accessible(form->findChild<QWidget*>(control));
+        QWidget* widget = control == "Form1" ? form.get() : form->findChild<QWidget*>(control);
+        QAccessibleInterface* accessible = Accessible(widget);
         QVERIFY(accessible);
         QCOMPARE(int(accessible->role()), role);
         QCOMPARE(accessible->text(QAccessible::Name), name);
@@ -116,6 +122,29 @@ private slots:
         for (int step = 0; step < 16; ++step) Press(Qt::Key_Right);
         QCOMPARE(value(form->ScrollBar1), 16);
         QCOMPARE(Accessible(form->Edit1)->text(QAccessible::Value), QString("0.500"));
+    }
+
+    // What a screen reader says for a slider's value: the source speed in c, as the read-out
+    // shows it, and the simulation speed between langsam and schnell.
+    void spokenValuesFollowTheSliders_data() {
+        QTest::addColumn<QString>("slider");
+        QTest::addColumn<int>("position");
+        QTest::addColumn<QString>("spoken");
+        QTest::newRow("source speed at start") << "ScrollBar1" << -1 << "0.000 c";
+        QTest::newRow("source speed one step") << "ScrollBar1" << 1 << "0.031 c";
+        QTest::newRow("source speed 2 c") << "ScrollBar1" << 64 << "2.000 c";
+        QTest::newRow("simulation speed at start") << "ScrollBar2" << -1 << "25 von 50";
+        QTest::newRow("simulation speed langsam") << "ScrollBar2" << 0 << "0 von 50, langsam";
+        QTest::newRow("simulation speed schnell") << "ScrollBar2" << 50 << "50 von 50, schnell";
+    }
+    void spokenValuesFollowTheSliders() {
+        QFETCH(QString, slider);
+        QFETCH(int, position);
+        QFETCH(QString, spoken);
+        auto* scrollBar = form->findChild<QScrollBar*>(slider);
+        if (position >= 0) scrollBar->setValue(position);
+        QCOMPARE(Accessible(scrollBar)->text(QAccessible::Description), spoken);
+        if (slider == "ScrollBar1") QCOMPARE(spoken, form->Edit1->text() + " c");
     }
 
     void tabWalksTheControlsInOrder_data() {

@@ -114,9 +114,10 @@ def find_program(child, seconds=30):
         for application in desktop:
             if application is not None and application.name == APPLICATION:
                 application.setCacheMask(pyatspi.cache.NONE)
-                # Qt gives a plain top-level widget the role filler, not frame.
+                # The window is a frame, as screen readers announce a window.
                 for child in application:
-                    if child.name == TITLE and child.getState().contains(pyatspi.STATE_SHOWING):
+                    if (child.getRole() == pyatspi.ROLE_FRAME and child.name == TITLE and
+                            child.getState().contains(pyatspi.STATE_SHOWING)):
                         return child
         return None
 

@@ -1,5 +1,6 @@
 #include "Unit1.h"
 
+#include "Accessibility.h"
 #include "Pacing.h"
 #include "RestoredFrame.h"
 #include "Surface.h"
@@ -30,6 +31,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     if (!QFontDatabase::families().contains(formFontFamily))
         QFont::insertSubstitution(formFontFamily, "Liberation Sans");
     setupUi(this);
+    DescribeSliderValues(ScrollBar1, ScrollBar2);
     Contents = new ContentsScrollArea(this);
     move(storedFrame.topLeft());
     placementWatch_.setInterval(50);

@@ -1,3 +1,4 @@
+#include "Accessibility.h"
 #include "DesktopIdentity.h"
 #include "GermanQtTexts.h"
 #include "StartUpWatch.h"
@@ -15,6 +16,7 @@ int main() {
     EndStartUpWatch();
     PresentToDesktop();
     InstallGermanQtTexts(application);
+    InstallAccessibility();
     TForm1 form;
     Form1 = &form;
     Form1->show();

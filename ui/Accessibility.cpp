@@ -1,0 +1,51 @@
+#include "Accessibility.h"
+
+#include "LineEditAccessible.h"
+#include "Unit1.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QLineEdit>
+#include <QLocale>
+
+namespace {
+
+QAccessibleInterface* CreateInterface(const QString& className, QObject* object) {
+    if (!object || !object->isWidgetType()) return nullptr;
+    auto* widget = static_cast<QWidget*>(object);
+    // Qt asks once for each class from the object's own up to QObject; a plain widget that
+    // is a window gets the role filler from Qt, which screen readers do not announce.
+    if (className == u"QWidget" && widget->isWindow())
+        return new QAccessibleWidget(widget, QAccessible::Window);
+    if (className == u"QLineEdit") return new LineEditAccessible(static_cast<QLineEdit*>(widget));
+    return nullptr;
+}
+
+}  // namespace
+
+void InstallAccessibility() { QAccessible::installFactory(CreateInterface); }
+
+QString SimulationSpeedText(int position, int maximum) {
+    QString text = QString::number(position) + " von " + QString::number(maximum);
+    if (position == 0) text += ", langsam";
+    if (position == maximum) text += ", schnell";
+    return text;
+}
+
+void DescribeSliderValues(QScrollBar* sourceSpeed, QScrollBar* simulationSpeed) {
+    // Qt reports the new value to assistive technology before it signals valueChanged, so
+    // the description follows the value and is the last thing said.
+    auto describeSource = [sourceSpeed](int position) {
+        sourceSpeed->setAccessibleDescription(SpeedReadout(position, QLocale().decimalPoint()) +
+                                              " c");
+    };
+    auto describeSimulation = [simulationSpeed](int position) {
+        simulationSpeed->setAccessibleDescription(
+            SimulationSpeedText(position, simulationSpeed->maximum()));
+    };
+    QObject::connect(sourceSpeed, &QScrollBar::valueChanged, sourceSpeed, describeSource);
+    QObject::connect(simulationSpeed, &QScrollBar::valueChanged, simulationSpeed,
+                     describeSimulation);
+    describeSource(sourceSpeed->value());
+    describeSimulation(simulationSpeed->value());
+}
