@@ -166,6 +166,7 @@ class Desktop:
         self.program = None
         self.folder = None
         self.env = None  # the environment the program gets
+        self.accessibility_bus = None  # the accessibility bus's address
         self._caller_env = None  # this process's own, given back on closing
 
     def __enter__(self):
@@ -270,6 +271,7 @@ class Desktop:
         if reply.returncode != 0 or not reply.stdout.strip():
             raise Unavailable("the accessibility bus did not start: " + reply.stderr.strip()
                               + "\n" + self.log("bus.log"))
+        self.accessibility_bus = reply.stdout.strip()
         registry = subprocess.run(["dbus-send", "--bus=" + reply.stdout.strip(), "--print-reply",
                                    "--dest=org.a11y.atspi.Registry",
                                    "/org/a11y/atspi/accessible/root",
@@ -330,6 +332,11 @@ class Desktop:
             env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
         self.program = self._spawn([os.path.abspath(program)], env, log)
         return self.program
+
+    def start_beside(self, command, env, log):
+        """Starts another process on the desktop (a window manager, a screen reader) with
+        the given environment; its output goes to the log. Closing the desktop ends it."""
+        return self._spawn(command, env, log)
 
     def check_platform(self):
         """Raises Unavailable when the program has ended because Qt lacks the platform
