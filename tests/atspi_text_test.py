@@ -1,10 +1,11 @@
 """Every question a screen reader may ask about the program's texts, over the accessibility
-bus: for each text the program shows (the source-speed read-out, emptied, and with a typed
-text of several words, sentences and lines), every boundary type at every offset from 0 to
+bus. For each text the program shows (the source-speed read-out, emptied, and with a typed
+text of several words, sentences and lines): every boundary type at every offset from 0 to
 the length and one past it, through getTextAtOffset, getTextBeforeOffset and
 getTextAfterOffset. Each answer must come within a second (a slower one counts as a hang,
 and the program, stuck, is not asked again) and be what AT-SPI defines: the segment that
-holds the offset, the one before or the one after it, empty at the ends.
+holds the offset, the one before or the one after it, empty at the ends. And where each
+character of the read-out lies on the screen.
     atspi_text_test.py PROGRAM
 Exits with 77 (skipped) where Xvfb or the bus cannot be set up, except in CI."""
 
@@ -105,6 +106,27 @@ def check_text(name, accessible, starts, check):
     return True
 
 
+def check_character_boxes(accessible, check):
+    """Each character's box on the screen lies inside the text's own, left to right, and
+    the point at its left edge finds the character again; past the end there is none."""
+    box = accessible.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    text_interface = accessible.queryText()
+    length = text_interface.characterCount
+    right = box.x
+    for offset in range(length + 1):
+        x, y, width, height = text_interface.getCharacterExtents(offset, pyatspi.DESKTOP_COORDS)
+        if offset == length:
+            check(width == height == 0, f"a character box past the end: {(x, y, width, height)}")
+            break
+        inside = (box.x <= x and x + width <= box.x + box.width and box.y <= y and
+                  y + height <= box.y + box.height and width > 0 and height > 0)
+        check(inside and x >= right, f"character {offset}'s box {(x, y, width, height)} "
+                                     f"is not inside {tuple(box)} after x = {right}")
+        right = x + width
+        found = text_interface.getOffsetAtPoint(x + 1, y + height // 2, pyatspi.DESKTOP_COORDS)
+        check(found == offset, f"the point in character {offset}'s box finds {found}")
+
+
 def main():
     check = Checks()
     with Desktop("xcb") as desktop:
@@ -118,6 +140,7 @@ def main():
         check([t.name for t in texts] == [READOUT],
               f"texts on the bus: {[t.name for t in texts]}, not only the read-out")
         readout = program.control(pyatspi.ROLE_TEXT, READOUT)
+        check_character_boxes(readout, check)
         for name, typed, starts in TEXTS:
             if typed is not None:
                 readout.queryEditableText().setTextContents(typed)
