@@ -27,11 +27,11 @@ QList<int> SegmentStarts(const QString& text, QAccessible::TextBoundaryType boun
         QTextBoundaryFinder finder(type, text);
         // A word begins where an item starts; the gap after a word belongs to it. Every
         // boundary of the other kinds begins a segment. Each step moves on, so this ends.
-        for (int position = finder.toNextBoundary(); position > 0;
+        for (qsizetype position = finder.toNextBoundary(); position > 0;
              position = finder.toNextBoundary()) {
             if (type != QTextBoundaryFinder::Word ||
                 finder.boundaryReasons() & QTextBoundaryFinder::StartOfItem)
-                add(position);
+                add(int(position));
         }
         break;
     }
