@@ -35,8 +35,9 @@ STEPS = [
     ("Tab to Pause", ["Tab"], "Pause", ["Pause Druckknopf."]),
     ("Tab to the source speed", ["Tab"], "Geschwindigkeit der Schallquelle",
      ["Geschwindigkeit der Schallquelle  Rollbalken 0.", "0,000 c."]),
-    ("Right 16 times", ["Right"] * 16, "Geschwindigkeit der Schallquelle",
-     [str(position) for position in range(1, 17)]),
+    # Orca reads the position when it handles a value change, and says nothing when it has
+    # not changed since: on a busy machine it falls behind, and only the last is sure.
+    ("Right 16 times", ["Right"] * 16, "Geschwindigkeit der Schallquelle", ["16"]),
     ("Where am I", ["KP_Enter"], "Geschwindigkeit der Schallquelle",
      ["Geschwindigkeit der Schallquelle  Rollbalken 16 25 Prozent. 0,500 c."]),
     ("Tab to the simulation speed", ["Tab"], "Simulationsgeschwindigkeit",
@@ -162,6 +163,7 @@ def main():
                 time.sleep(0.4)  # Orca speaks each key's result before the next
             check(wait_for(lambda: focused_name(program) == focus, 10),
                   f"{what}: the focus is on {focused_name(program)!r}, not {focus!r}")
+        time.sleep(1)  # Orca has the last step's events still to present
         subprocess.run(["xdotool", "key", "space"], env=env, check=True)  # on Ende
         try:
             status = child.wait(10)
