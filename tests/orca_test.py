@@ -116,11 +116,11 @@ def start_orca(desktop, env):
         if orca.poll() != 1:
             break
         time.sleep(2)
-    raise Unavailable("Orca did not start (status {}):\n{}".format(orca.poll(),
-                                                                   desktop.log("orca.log")))
+    raise Unavailable(f"Orca did not start (status {orca.poll()}; status 1 when another Orca "
+                      f"of this user runs):\n" + desktop.log("orca.log"))
 
 
-def stop_orca(desktop, orca):
+def stop_orca(desktop, orca, check):
     """Ends Orca by its pid and returns what it said. Orca handles the signal in Python,
     which runs only once its main loop wakes: a key press wakes it. It writes its debug
     log as it ends."""
@@ -132,6 +132,7 @@ def stop_orca(desktop, orca):
             break
         except subprocess.TimeoutExpired:
             pass
+    check(orca.poll() is not None, "Orca did not end on SIGTERM; its log may be cut short")
     with open(desktop.path("orca.debug"), errors="replace") as log:
         # SPEECH OUTPUT: 'Start Druckknopf.'{'established': False}, the voice after the text
         return re.findall(r"SPEECH OUTPUT: '(.*?)' ?\{", log.read())
@@ -155,7 +156,7 @@ def main():
         if not check(program is not None, "the window did not appear on the accessibility bus"):
             print(desktop.log("program.log"))
             return check.failures
-        orca = start_orca(desktop, dict(env, QT_QPA_PLATFORM=""))
+        orca = start_orca(desktop, env)
         time.sleep(1)  # Orca presents the active window once it listens
         for what, keys, focus, _ in STEPS:
             for key in keys:
@@ -170,15 +171,14 @@ def main():
             check(status == 0, f"the program ended with status {status}")
         except subprocess.TimeoutExpired:
             check(False, "Ende did not end the program")
-        spoken = stop_orca(desktop, orca)
+        spoken = stop_orca(desktop, orca, check)
         at = 0  # every expected line, in order, among the lines spoken
         for what, _, _, lines in STEPS:
             for line in lines:
                 found = next((i for i in range(at, len(spoken)) if spoken[i] == line), None)
                 if check(found is not None, f"{what}: Orca did not say {line!r}"):
                     at = found + 1
-        if check.failures:
-            print("Orca said:\n  " + "\n  ".join(spoken))
+        print("Orca said:\n  " + "\n  ".join(spoken))
     return check.failures
 
 
