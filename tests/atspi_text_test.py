@@ -10,6 +10,7 @@ character of the read-out lies on the screen.
 Exits with 77 (skipped) where Xvfb or the bus cannot be set up, except in CI."""
 
 import sys
+import time
 
 from desktop import Checks, Desktop, run
 from screen_reader import READOUT, end_with_ende, open_program
@@ -90,19 +91,23 @@ def check_text(name, accessible, starts, check):
     text_interface = accessible.queryText()
     text = text_interface.getText(0, -1)
     questions = answered = 0
+    slowest = 0.0
     for boundary in BOUNDARIES:
         for offset in range(len(text) + 2):
             for place in PLACES:
                 question = f"{name} {text!r}: {place} offset {offset}, {boundary}"
                 questions += 1
+                began = time.monotonic()
                 answer = ask(text_interface, place, offset, boundary)
+                slowest = max(slowest, time.monotonic() - began)
                 if not check(answer is not None, f"{question}: no answer within {ANSWER_MS} ms"):
                     print(f"{name}: {answered} of {questions} questions answered before the hang")
                     return False
                 answered += 1
                 want = expected(text, boundary, starts, offset, place)
                 check(answer == want, f"{question}: {answer}, not {want}")
-    print(f"{name} {text!r}: {answered} questions answered", flush=True)
+    print(f"{name} {text!r}: {answered} questions answered, the slowest in "
+          f"{slowest * 1000:.1f} ms", flush=True)
     return True
 
 
