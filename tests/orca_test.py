@@ -1,9 +1,10 @@
 """The program as a blind user hears it: Debian's screen reader Orca, run against the real
 program on Xvfb under openbox in the private desktop (its own D-Bus and accessibility bus,
 a throwaway settings folder, no speech server, a German locale). The keyboard alone tabs
-through every control, moves the source-speed bar, asks Orca where it is, and presses
-Start, Pause, Weiter and Ende; Orca's debug log then shows what it would have said, line by
-line ("SPEECH OUTPUT"), and every line expected must be there, in order.
+through every control, moves the source-speed bar, asks Orca where it is, walks the
+read-out word by word, and presses Start, Pause, Weiter and Ende; Orca's debug log then
+shows what it would have said, line by line ("SPEECH OUTPUT"), and every line expected
+must be there, in order.
     orca_test.py PROGRAM
 Exits with 77 (skipped) where Orca or the desktop cannot be set up, except in CI."""
 
@@ -44,6 +45,10 @@ STEPS = [
      ["Simulationsgeschwindigkeit Rollbalken 25.", "25 von 50."]),
     ("Tab to the read-out", ["Tab"], "Geschwindigkeit der Schallquelle in c",
      ["Geschwindigkeit der Schallquelle in c Text.", "0,500 ausgewählt."]),
+    # The caret back to the start and on to the end of the read-out, a word at a time: Orca
+    # asks for the word at the caret, at the end of the text too.
+    ("word by word", ["ctrl+Left", "ctrl+Right"], "Geschwindigkeit der Schallquelle in c",
+     ["0,500"]),
     ("Tab round to Start", ["Tab"], "Start", ["Start Druckknopf."]),
     ("Start, then Tab to Pause", ["space", "Tab", "Tab"], "Pause",
      ["Ende Druckknopf.", "Pause Druckknopf."]),
