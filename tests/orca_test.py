@@ -59,6 +59,12 @@ STEPS = [
 ]
 
 
+# Orca reads the caret when it handles a caret move, and after a word move says the text
+# between the caret and where it saw the caret last: each word move must have been handled
+# before the next, on a busy machine too. Seconds after each key; 0.4 for the others.
+PAUSES = {"ctrl+Left": 2.0, "ctrl+Right": 2.0}
+
+
 def german_locale(desktop):
     """Compiles the German locale into the desktop's folder (the machine may have none)
     and returns the variables that select it, for Qt and for Orca's translations."""
@@ -166,7 +172,7 @@ def main():
         for what, keys, focus, _ in STEPS:
             for key in keys:
                 subprocess.run(["xdotool", "key", key], env=env, check=True)
-                time.sleep(0.4)  # Orca speaks each key's result before the next
+                time.sleep(PAUSES.get(key, 0.4))  # for Orca to speak the result
             check(wait_for(lambda: focused_name(program) == focus, 10),
                   f"{what}: the focus is on {focused_name(program)!r}, not {focus!r}")
         time.sleep(1)  # Orca has the last step's events still to present
