@@ -34,7 +34,7 @@ QString SimulationSpeedText(int position, int maximum) {
 
 void DescribeSliderValues(QScrollBar* sourceSpeed, QScrollBar* simulationSpeed) {
     // Qt reports the new value to assistive technology before it signals valueChanged, so
-    // the description follows the value and is the last thing said.
+    // a screen reader that says a changed description says it after the value.
     auto describeSource = [sourceSpeed](int position) {
         sourceSpeed->setAccessibleDescription(SpeedReadout(position, QLocale().decimalPoint()) +
                                               " c");
