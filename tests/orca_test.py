@@ -45,10 +45,12 @@ STEPS = [
      ["Simulationsgeschwindigkeit Rollbalken 25.", "25 von 50."]),
     ("Tab to the read-out", ["Tab"], "Geschwindigkeit der Schallquelle in c",
      ["Geschwindigkeit der Schallquelle in c Text.", "0,500 ausgewählt."]),
-    # The caret back to the start and on to the end of the read-out, a word at a time: Orca
-    # asks for the word at the caret, at the end of the text too.
-    ("word by word", ["ctrl+Left", "ctrl+Right"], "Geschwindigkeit der Schallquelle in c",
-     ["0,500"]),
+    # The caret back and on to the end of the read-out, a word at a time: Orca asks for the
+    # word at the caret, at the end of the text too. What it says then depends on whether it
+    # sees the key or the caret's move first; Where am I reads the whole text again.
+    ("word by word", ["ctrl+Left", "ctrl+Right"], "Geschwindigkeit der Schallquelle in c", []),
+    ("Where am I in the read-out", ["KP_Enter"], "Geschwindigkeit der Schallquelle in c",
+     ["Geschwindigkeit der Schallquelle in c Text.", "0,500."]),
     ("Tab round to Start", ["Tab"], "Start", ["Start Druckknopf."]),
     ("Start, then Tab to Pause", ["space", "Tab", "Tab"], "Pause",
      ["Ende Druckknopf.", "Pause Druckknopf."]),
@@ -190,6 +192,8 @@ def main():
                 if check(found is not None, f"{what}: Orca did not say {line!r}"):
                     at = found + 1
         print("Orca said:\n  " + "\n  ".join(spoken))
+        if check.failures:
+            print("The program's output:\n" + desktop.log("program.log"))
     return check.failures
 
 
