@@ -81,16 +81,6 @@ def german_locale(desktop):
     return {"LOCPATH": folder, "LC_ALL": GERMAN, "LANG": GERMAN, "LANGUAGE": "de"}
 
 
-def start_window_manager(desktop, env):
-    """Starts openbox, which makes the program's window the active one, as Orca needs."""
-    if not shutil.which("openbox") or not shutil.which("wmctrl"):
-        raise Unavailable("openbox or wmctrl is not installed (./dev installs them)")
-    desktop.start_beside(["openbox"], env, "openbox.log")
-    if not wait_for(lambda: subprocess.run(["wmctrl", "-m"], env=env,
-                                           capture_output=True).returncode == 0, 30):
-        raise Unavailable("openbox did not start:\n" + desktop.log("openbox.log"))
-
-
 def registry(desktop, path, interface, method):
     """The printed reply of one call to the accessibility registry."""
     return subprocess.run(["dbus-send", "--bus=" + desktop.accessibility_bus, "--print-reply",
@@ -161,10 +151,10 @@ def focused_name(program):
 def main():
     check = Checks()
     with Desktop("xcb") as desktop:
-        env = dict(desktop.env, **german_locale(desktop))
-        start_window_manager(desktop, env)
-        desktop.env = env
-        child = desktop.start(sys.argv[1])
+        german = german_locale(desktop)
+        env = dict(desktop.env, **german)
+        desktop.start_window_manager()  # Orca follows only the active window
+        child = desktop.start(sys.argv[1], env=german)
         program = find_program(child)
         if not check(program is not None, "the window did not appear on the accessibility bus"):
             print(desktop.log("program.log"))
