@@ -3,14 +3,13 @@
 // each of its fronts apart from the next, and the Windows icon file holds every size with
 // the PNG's own pixels. Arguments: the tool and the folder of the committed icons.
 #include "AppIcon.h"
+#include "ToolRuns.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
-#include <QProcess>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -25,41 +24,13 @@ namespace {
 const char* const Regenerate = "cmake --build build --target update_app_icon";
 const char* const IcoName = "de.zelkamor.schallwandel.ico";
 
-QString tool, committedFolder;
-QTemporaryDir firstRun, secondRun;
-
-// Runs the tool into a folder; its output when it fails.
-std::string RunTool(const QString& folder) {
-    QProcess process;
-    process.start(tool, {folder});
-    if (!process.waitForFinished(120000)) {
-        process.kill();
-        process.waitForFinished();
-        return "the tool did not finish within two minutes";
-    }
-    if (process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0) return {};
-    return "the tool failed: " + process.readAllStandardError().toStdString();
-}
-
-class Icons : public testing::Environment {
-public:
-    void SetUp() override {
-        ASSERT_TRUE(firstRun.isValid() && secondRun.isValid());
-        ASSERT_EQ(RunTool(firstRun.path()), "");
-        ASSERT_EQ(RunTool(secondRun.path()), "");
-    }
-};
-
-QByteArray Bytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+QString committedFolder;
+ToolRuns* runs;  // made in main, owned by GoogleTest
 
 QString PngName(int size) { return QString("%1.png").arg(size); }
 
 QImage FreshPng(int size) {
-    return QImage(QDir(firstRun.path()).filePath(PngName(size)))
-        .convertToFormat(QImage::Format_ARGB32);
+    return QImage(runs->First(PngName(size))).convertToFormat(QImage::Format_ARGB32);
 }
 
 std::vector<std::string> FileNames() {
@@ -80,9 +51,7 @@ class EveryFile : public testing::TestWithParam<std::string> {};
 
 TEST_P(EveryFile, TwoRunsWriteTheSameBytes) {
     const QString file = QString::fromStdString(GetParam());
-    EXPECT_TRUE(Bytes(QDir(firstRun.path()).filePath(file)) ==
-                Bytes(QDir(secondRun.path()).filePath(file)))
-        << GetParam();
+    EXPECT_TRUE(Bytes(runs->First(file)) == Bytes(runs->Second(file))) << GetParam();
 }
 
 TEST_P(EveryFile, IsTheCommittedOne) {
@@ -90,7 +59,7 @@ TEST_P(EveryFile, IsTheCommittedOne) {
     const QString committed = QDir(committedFolder).filePath(file);
     ASSERT_TRUE(QFile::exists(committed))
         << "packaging/icons/" << GetParam() << " is missing; make the icons with: " << Regenerate;
-    EXPECT_TRUE(Bytes(committed) == Bytes(QDir(firstRun.path()).filePath(file)))
+    EXPECT_TRUE(Bytes(committed) == Bytes(runs->First(file)))
         << "packaging/icons/" << GetParam()
         << " is not what the tool draws now; if the change is meant, make the icons anew with: "
         << Regenerate;
@@ -145,7 +114,7 @@ int PixelsApart(const QImage& a, const QImage& b) {
 // Qt's own reader of .ico files finds every size in it, with the PNG's pixels.
 TEST_P(EverySize, IsInTheWindowsIconWithThePngsPixels) {
     const int size = GetParam();
-    QImageReader reader(QDir(firstRun.path()).filePath(IcoName), "ico");
+    QImageReader reader(runs->First(IcoName), "ico");
     ASSERT_TRUE(reader.canRead()) << reader.errorString().toStdString();
     QImage found;
     for (int index = 0; index < reader.imageCount() && found.isNull(); ++index) {
@@ -160,7 +129,7 @@ TEST_P(EverySize, IsInTheWindowsIconWithThePngsPixels) {
 INSTANTIATE_TEST_SUITE_P(Icon, EverySize, testing::ValuesIn(AppIconSizes));
 
 TEST(WindowsIcon, HoldsSevenPictures) {
-    QImageReader reader(QDir(firstRun.path()).filePath(IcoName), "ico");
+    QImageReader reader(runs->First(IcoName), "ico");
     EXPECT_EQ(reader.imageCount(), int(AppIconSizes.size()));
 }
 
@@ -173,8 +142,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     QCoreApplication application(argc, argv);
-    tool = QString::fromLocal8Bit(argv[1]);
     committedFolder = QString::fromLocal8Bit(argv[2]);
-    testing::AddGlobalTestEnvironment(new Icons);
+    runs = new ToolRuns(QString::fromLocal8Bit(argv[1]), 120);
+    testing::AddGlobalTestEnvironment(runs);
     return RUN_ALL_TESTS();
 }

@@ -7,6 +7,7 @@
 // fails instead in CI, where the set-up installs one.
 #include "ScreenRow.h"
 #include "Unit1.h"
+#include "XServer.h"
 
 #include <QApplication>
 #include <QFile>
@@ -90,16 +91,7 @@ int main(int argc, char** argv) {
         return unavailable;
     }
     QProcess server;
-    server.start(xvfb, {"-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-displayfd", "1"});
-    QString display;
-    if (server.waitForStarted(5000) && server.waitForReadyRead(10000))
-        display = ":" + QString::fromUtf8(server.readLine()).trimmed();
-    if (display == ":") {
-        std::printf("SKIPPED: Xvfb did not start: %s\n", server.readAllStandardError().constData());
-        return unavailable;
-    }
-    qputenv("DISPLAY", display.toUtf8());
-    qputenv("QT_QPA_PLATFORM", "xcb");
+    if (!StartXServer(server, xvfb, {1280, 1024})) return unavailable;
     qputenv("LC_ALL", "C");
     int count = 1;
     QApplication application(count, argv);  // for the screenshots, on the same display

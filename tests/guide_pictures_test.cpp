@@ -3,13 +3,12 @@
 // are those bytes. Arguments: the tool and the folder of the committed pictures.
 #include "FrontMeasure.h"
 #include "GuidePictures.h"
+#include "ToolRuns.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QProcess>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -27,35 +26,8 @@ namespace {
 constexpr int T = 32;  // frames between two fronts leaving the source
 const char* const Regenerate = "cmake --build build --target update_guide_pictures";
 
-QString tool, committedFolder;
-QTemporaryDir firstRun, secondRun;
-
-// Runs the tool into a folder; its output when it fails.
-std::string RunTool(const QString& folder) {
-    QProcess process;
-    process.start(tool, {folder});
-    if (!process.waitForFinished(300000)) {
-        process.kill();
-        process.waitForFinished();
-        return "the tool did not finish within five minutes";
-    }
-    if (process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0) return {};
-    return "the tool failed: " + process.readAllStandardError().toStdString();
-}
-
-class Pictures : public testing::Environment {
-public:
-    void SetUp() override {
-        ASSERT_TRUE(firstRun.isValid() && secondRun.isValid());
-        ASSERT_EQ(RunTool(firstRun.path()), "");
-        ASSERT_EQ(RunTool(secondRun.path()), "");
-    }
-};
-
-QByteArray Bytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+QString committedFolder;
+ToolRuns* runs;  // made in main, owned by GoogleTest
 
 // Where two pictures differ: how many pixels, and the first, in window coordinates.
 std::string Difference(const QString& pathA, const QString& pathB) {
@@ -78,7 +50,7 @@ std::string NameOf(const testing::TestParamInfo<Regime>& info) {
 
 // The drawing area of the picture of a regime from the first run.
 std::unique_ptr<TCanvas> FreshArea(const Regime& regime) {
-    return DrawingAreaOf(QImage(QDir(firstRun.path()).filePath(regime.file)));
+    return DrawingAreaOf(QImage(runs->First(regime.file)));
 }
 
 void ExpectGaps(const std::vector<int>& edges, int gap, size_t atLeast) {
@@ -92,8 +64,8 @@ class EveryPicture : public testing::TestWithParam<Regime> {};
 
 TEST_P(EveryPicture, TwoRunsWriteTheSameBytes) {
     const QString file = GetParam().file;
-    const QString first = QDir(firstRun.path()).filePath(file);
-    const QString second = QDir(secondRun.path()).filePath(file);
+    const QString first = runs->First(file);
+    const QString second = runs->Second(file);
     EXPECT_TRUE(Bytes(first) == Bytes(second))
         << file.toStdString() << ": " << Difference(first, second);
 }
@@ -101,7 +73,7 @@ TEST_P(EveryPicture, TwoRunsWriteTheSameBytes) {
 TEST_P(EveryPicture, IsTheCommittedOne) {
     const QString file = GetParam().file;
     const QString committed = QDir(committedFolder).filePath(file);
-    const QString fresh = QDir(firstRun.path()).filePath(file);
+    const QString fresh = runs->First(file);
     ASSERT_TRUE(QFile::exists(committed))
         << "docs/" << file.toStdString() << " is missing; make the pictures with: " << Regenerate;
     EXPECT_TRUE(Bytes(committed) == Bytes(fresh))
@@ -183,8 +155,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     QCoreApplication application(argc, argv);
-    tool = QString::fromLocal8Bit(argv[1]);
     committedFolder = QString::fromLocal8Bit(argv[2]);
-    testing::AddGlobalTestEnvironment(new Pictures);
+    runs = new ToolRuns(QString::fromLocal8Bit(argv[1]), 300);
+    testing::AddGlobalTestEnvironment(runs);
     return RUN_ALL_TESTS();
 }

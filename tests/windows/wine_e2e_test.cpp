@@ -9,6 +9,7 @@
 // Exits with 77 (skipped) when Xvfb, xdotool or Wine are missing outside CI.
 #include "../LayoutProbes.h"
 #include "../ScreenRow.h"
+#include "../XServer.h"
 
 #include <QApplication>
 #include <QDir>
@@ -266,18 +267,7 @@ int main(int argc, char** argv) {
         return unavailable;
     }
     QProcess server;
-    server.start(xvfb,
-                 {"-screen", "0", QString("%1x%2x24").arg(desktop.width()).arg(desktop.height()),
-                  "-nolisten", "tcp", "-displayfd", "1"});
-    QString display;
-    if (server.waitForStarted(5000) && server.waitForReadyRead(10000))
-        display = ":" + QString::fromUtf8(server.readLine()).trimmed();
-    if (display == ":") {
-        std::printf("SKIPPED: Xvfb did not start: %s\n", server.readAllStandardError().constData());
-        return unavailable;
-    }
-    qputenv("DISPLAY", display.toUtf8());
-    qputenv("QT_QPA_PLATFORM", "xcb");
+    if (!StartXServer(server, xvfb, desktop)) return unavailable;
     int count = 1;
     QApplication application(count, argv);  // for the screenshots, on the same display
 
