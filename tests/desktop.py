@@ -301,9 +301,12 @@ class Desktop:
 
     def _start_xvfb(self, env):
         width, height = self.size
+        # Without -noreset Xvfb starts over whenever its last client leaves: a readiness
+        # probe that leaves before the window manager has connected makes the manager's
+        # connection fail ("Failed to open the display") and forgets the resources set.
         return ":" + self._spawn_printing(
             lambda fd: ["Xvfb", "-screen", "0", f"{width}x{height}x24", "-nolisten", "tcp",
-                        "-displayfd", str(fd)],
+                        "-noreset", "-displayfd", str(fd)],
             env, "xvfb.log")
 
     def start_window_manager(self):
@@ -318,8 +321,7 @@ class Desktop:
 
     def set_resources(self, resources):
         """Sets the X resources that programs read as they start (Xft.dpi, say), as xrdb
-        does. Xvfb forgets them when its last client leaves: call it once a window
-        manager runs."""
+        does."""
         subprocess.run(["xprop", "-root", "-f", "RESOURCE_MANAGER", "8s", "-set",
                         "RESOURCE_MANAGER", resources], env=self.env, check=True, timeout=10)
 

@@ -53,7 +53,9 @@ for screen in 1600x1000:"138 337 1119 1117" 1366x768:"138 0 1119 768" 1280x720:"
     size=${screen%%:*} expected=${screen#*:}
     width=${size%x*} height=${size#*x}
     pids=()
-    exec {displayfd}< <(Xvfb -screen 0 "${size}x24" -nolisten tcp -displayfd 1 2>/dev/null)
+    # -noreset: a wmctrl probe that leaves before openbox has connected would otherwise make
+    # Xvfb start over under openbox's connection.
+    exec {displayfd}< <(Xvfb -screen 0 "${size}x24" -nolisten tcp -noreset -displayfd 1 2>/dev/null)
     pids+=($!)
     read -r -t 10 number <&$displayfd || { fail "$size: Xvfb did not start"; continue; }
     export DISPLAY=:$number
