@@ -11,12 +11,15 @@ namespace {
 // The layout with its margins: Shape1's bottom-right corner and 16 pixels more.
 const QSize layoutSize(1049, 645);
 
-// The window shown at a size of its own, not maximized.
+// The window shown at a size of its own, not maximized, and active: Start then has the
+// focus and shows its focus frame in every picture taken of it, not only in those taken
+// after an activation that came late.
 void ShowAt(TForm1& form, QSize size) {
     form.setWindowState(Qt::WindowNoState);
     form.resize(size);
     form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
 }
 
 // Where the control lies in the scroll area's view, in the view's pixels.
@@ -78,8 +81,6 @@ private slots:
     void focusBringsEachControlIntoView() {
         TForm1 form;
         ShowAt(form, {400, 300});
-        form.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&form));
         const QRect view = form.Contents->viewport()->rect();
         QStringList walked;
         for (int press = 0; press < 6; ++press) {
