@@ -36,7 +36,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::vector<double> microsecondsPerFrame;
-    for (long done = 0; done < frames;) {
+    long done = 0;
+    while (done < frames) {
         WarmUp(field, *surface);
         long run = 0;
         const auto start = std::chrono::steady_clock::now();
@@ -49,11 +50,9 @@ int main(int argc, char** argv) {
         microsecondsPerFrame.push_back(took.count() / double(run));
         done += run;
     }
-    std::nth_element(microsecondsPerFrame.begin(),
-                     microsecondsPerFrame.begin() + microsecondsPerFrame.size() / 2,
-                     microsecondsPerFrame.end());
+    std::sort(microsecondsPerFrame.begin(), microsecondsPerFrame.end());
     std::printf("StepFrameSteady: %.2f us a frame (median of %zu runs, %ld frames)\n",
                 microsecondsPerFrame[microsecondsPerFrame.size() / 2], microsecondsPerFrame.size(),
-                frames);
+                done);
     return 0;
 }
