@@ -147,6 +147,29 @@ private slots:
         if (slider == "ScrollBar1") QCOMPARE(spoken, form->Edit1->text() + " c");
     }
 
+    // What a screen reader says of the drawing area follows the source speed, in German
+    // whatever the locale (here C, whose read-out says 0.500): the scene with the speed in c
+    // and, past c, the Mach cone's half-angle.
+    void drawingAreaDescribesTheScene_data() {
+        QTest::addColumn<int>("position");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("at rest at start") << -1 << "ruhenden Schallquelle (0,000 c)";
+        QTest::newRow("0.5 c") << 16 << "mit 0,500 c nach rechts";
+        QTest::newRow("c") << 32 << "treffen sich an der Quelle";
+        QTest::newRow("2 c") << 64 << "halben Öffnungswinkel 30,0 Grad";
+    }
+    void drawingAreaDescribesTheScene() {
+        QFETCH(int, position);
+        QFETCH(QString, says);
+        if (position >= 0) {
+            form->ScrollBar1->setFocus();
+            for (int step = 0; step < position; ++step) Press(Qt::Key_Right);
+        }
+        QCOMPARE(form->ScrollBar1->value(), std::max(position, 0));
+        const QString described = Accessible(form->PaintBox1)->text(QAccessible::Description);
+        QVERIFY2(described.contains(says), qPrintable(described));
+    }
+
     void tabWalksTheControlsInOrder_data() {
         QTest::addColumn<bool>("paused");
         QTest::addColumn<QString>("toggle");

@@ -3,6 +3,7 @@
 #include "Accessibility.h"
 #include "Pacing.h"
 #include "RestoredFrame.h"
+#include "SceneDescription.h"
 #include "Surface.h"
 
 #include <QCloseEvent>
@@ -55,6 +56,13 @@ void TForm1::ScrollBar1Change() { ShowSpeed(); }
 
 void TForm1::ShowSpeed() {
     Edit1->setText(SpeedReadout(ScrollBar1->value(), QLocale().decimalPoint()));
+    DescribeScene();
+}
+
+// What a screen reader says of the drawing area: the scene at the source speed, in German.
+void TForm1::DescribeScene() {
+    PaintBox1->setAccessibleDescription(
+        QString::fromStdString(SceneDescription(ScrollBar1->value())));
 }
 
 QString SpeedReadout(int position, const QString& decimalPoint) {

@@ -46,6 +46,7 @@ protected:
 private:
     void FormCreate();
     void ShowSpeed();
+    void DescribeScene();
     void RunAnimation();
     void ShowInstead(QPushButton* shown, QPushButton* hidden);
     void PlaceRestored();
