@@ -4,6 +4,7 @@
 #include "Pacing.h"
 #include "RestoredFrame.h"
 #include "SceneDescription.h"
+#include "SpeedReadout.h"
 #include "Surface.h"
 
 #include <QCloseEvent>
@@ -66,11 +67,7 @@ void TForm1::DescribeScene() {
 }
 
 QString SpeedReadout(int position, const QString& decimalPoint) {
-    // position * 1000 / 32 = position * 125 / 4; adding 2 before dividing rounds halves up,
-    // so that position 2 (0.0625) reads 0.063 and not the 0.062 of rounding to even.
-    const int thousandths = (position * 125 + 2) / 4;
-    return QString::number(thousandths / 1000) + decimalPoint +
-           QString::number(thousandths % 1000).rightJustified(3, u'0');
+    return QString::fromStdString(SpeedReadoutText(position, decimalPoint.toStdString()));
 }
 
 // The animation runs inside the click handler that starts it and processes the window's
