@@ -45,8 +45,8 @@ def main():
         child, program = opened
 
         program.press("Start")
-        for what, name, position, expected, readout in VALUE_CASES:
-            program.set_value(name, position)
+        for what, name, number, expected, readout in VALUE_CASES:
+            program.set_value(name, number)
             current = program.value(name)[2]
             check(current == expected, f"{what}: the value reads {current}, not {expected}")
             check(program.readout() == readout,
