@@ -109,19 +109,68 @@ private slots:
         QVERIFY(labelled);
     }
 
+    // The source-speed bar's value is the speed in c, the simulation speed's its position.
     void valuesAreReadOut() {
-        auto value = [](QWidget* w) {
-            return Accessible(w)->valueInterface()->currentValue().toInt();
-        };
-        QCOMPARE(value(form->ScrollBar1), 0);
-        QCOMPARE(value(form->ScrollBar2), 25);
-        QCOMPARE(Accessible(form->ScrollBar1)->valueInterface()->maximumValue().toInt(), 64);
-        QCOMPARE(Accessible(form->ScrollBar2)->valueInterface()->maximumValue().toInt(), 50);
+        auto value = [](QWidget* w) { return Accessible(w)->valueInterface()->currentValue(); };
+        auto maximum = [](QWidget* w) { return Accessible(w)->valueInterface()->maximumValue(); };
+        QCOMPARE(value(form->ScrollBar1).toDouble(), 0.0);
+        QCOMPARE(value(form->ScrollBar2).toInt(), 25);
+        QCOMPARE(maximum(form->ScrollBar1).toDouble(), 2.0);
+        QCOMPARE(maximum(form->ScrollBar2).toInt(), 50);
+        QCOMPARE(Accessible(form->ScrollBar1)->valueInterface()->minimumValue().toDouble(), 0.0);
         QCOMPARE(Accessible(form->Edit1)->text(QAccessible::Value), QString("0.000"));
         form->ScrollBar1->setFocus();
         for (int step = 0; step < 16; ++step) Press(Qt::Key_Right);
-        QCOMPARE(value(form->ScrollBar1), 16);
+        QCOMPARE(value(form->ScrollBar1).toDouble(), 0.5);
+        QCOMPARE(Accessible(form->ScrollBar1)->text(QAccessible::Value), QString("0.500 c"));
         QCOMPARE(Accessible(form->Edit1)->text(QAccessible::Value), QString("0.500"));
+    }
+
+    // A speed in c set through the source-speed bar's value moves the bar to the nearest
+    // position within its range; what is not a finite number leaves it where it is.
+    void sourceSpeedIsSetInC_data() {
+        QTest::addColumn<QVariant>("speed");
+        QTest::addColumn<int>("position");  // from position 10
+        QTest::newRow("0.5 c") << QVariant(0.5) << 16;
+        QTest::newRow("one step") << QVariant(1 / 32.0) << 1;
+        QTest::newRow("nearer the step below") << QVariant(0.04) << 1;
+        QTest::newRow("nearer the step above") << QVariant(0.05) << 2;
+        QTest::newRow("2 c") << QVariant(2.0) << 64;
+        QTest::newRow("past 2 c") << QVariant(3.125) << 64;
+        QTest::newRow("far past 2 c") << QVariant(1e300) << 64;
+        QTest::newRow("below 0") << QVariant(-0.15625) << 0;
+        QTest::newRow("far below 0") << QVariant(-1e300) << 0;
+        QTest::newRow("not a number") << QVariant(qQNaN()) << 10;
+        QTest::newRow("infinite") << QVariant(qInf()) << 10;
+        QTest::newRow("a word") << QVariant("schnell") << 10;
+    }
+    void sourceSpeedIsSetInC() {
+        QFETCH(QVariant, speed);
+        QFETCH(int, position);
+        form->ScrollBar1->setValue(10);
+        Accessible(form->ScrollBar1)->valueInterface()->setCurrentValue(speed);
+        QCOMPARE(form->ScrollBar1->value(), position);
+        QCOMPARE(form->Edit1->text(), SpeedReadout(position, "."));
+    }
+
+    // The accessibility bridges' increase and decrease add the minimum step to the value
+    // and set it back: on either bar that must move the bar by one position.
+    void aMinimumStepMovesOnePosition_data() {
+        QTest::addColumn<QString>("slider");
+        QTest::newRow("source speed") << "ScrollBar1";
+        QTest::newRow("simulation speed") << "ScrollBar2";
+    }
+    void aMinimumStepMovesOnePosition() {
+        QFETCH(QString, slider);
+        auto* scrollBar = form->findChild<QScrollBar*>(slider);
+        QAccessibleValueInterface* value = Accessible(scrollBar)->valueInterface();
+        scrollBar->setValue(10);
+        for (const int direction : {+1, -1}) {
+            value->setCurrentValue(value->currentValue().toDouble() +
+                                   direction * value->minimumStepSize().toDouble());
+            QCOMPARE(scrollBar->value(), 10 + direction);
+            scrollBar->setValue(10);
+        }
     }
 
     // What a screen reader says for a slider's value: the source speed in c, as the read-out
@@ -144,7 +193,9 @@ private slots:
         auto* scrollBar = form->findChild<QScrollBar*>(slider);
         if (position >= 0) scrollBar->setValue(position);
         QCOMPARE(Accessible(scrollBar)->text(QAccessible::Description), spoken);
-        if (slider == "ScrollBar1") QCOMPARE(spoken, form->Edit1->text() + " c");
+        if (slider != "ScrollBar1") return;
+        QCOMPARE(spoken, form->Edit1->text() + " c");
+        QCOMPARE(Accessible(scrollBar)->text(QAccessible::Value), spoken);
     }
 
     // What a screen reader says of the drawing area follows the source speed, in German

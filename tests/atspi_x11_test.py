@@ -11,17 +11,19 @@ from desktop import Checks, Desktop, run
 from screen_reader import (SIMULATION_SPEED, SOURCE_SPEED, end_with_ende, open_program,
                            paused, running, wait_for)
 
-# Each row sets a scroll bar and reads back its position and the read-out, in this order.
-VALUE_CASES = [  # what, scroll bar, position set, position read back, read-out
+# Each row sets a scroll bar and reads back its value and the read-out, in this order: the
+# simulation speed's value is its position, the source speed's the speed in c.
+VALUE_CASES = [  # what, scroll bar, value set, value read back, read-out
     ("simulation speed to schnell", SIMULATION_SPEED, 50, 50, "0.000"),
     ("simulation speed to langsam", SIMULATION_SPEED, 0, 0, "0.000"),
     ("simulation speed past schnell", SIMULATION_SPEED, 80, 50, "0.000"),
     ("simulation speed back to the middle", SIMULATION_SPEED, 25, 25, "0.000"),
-    ("source speed to 0.5 c", SOURCE_SPEED, 16, 16, "0.500"),
-    ("source speed to one step", SOURCE_SPEED, 1, 1, "0.031"),
-    ("source speed to 2 c", SOURCE_SPEED, 64, 64, "2.000"),
-    ("source speed past 2 c", SOURCE_SPEED, 100, 64, "2.000"),
-    ("source speed below 0", SOURCE_SPEED, -5, 0, "0.000"),
+    ("source speed to 0.5 c", SOURCE_SPEED, 0.5, 0.5, "0.500"),
+    ("source speed to one step", SOURCE_SPEED, 1 / 32, 1 / 32, "0.031"),
+    ("source speed between two steps", SOURCE_SPEED, 0.05, 2 / 32, "0.063"),
+    ("source speed to 2 c", SOURCE_SPEED, 2, 2, "2.000"),
+    ("source speed past 2 c", SOURCE_SPEED, 3.125, 2, "2.000"),
+    ("source speed below 0", SOURCE_SPEED, -0.15625, 0, "0.000"),
 ]
 
 # Each button pressed in turn, and which of Pause and Weiter shows afterwards.
@@ -43,10 +45,10 @@ def main():
         child, program = opened
 
         program.press("Start")
-        for what, name, position, expected, readout in VALUE_CASES:
-            program.set_value(name, position)
+        for what, name, number, expected, readout in VALUE_CASES:
+            program.set_value(name, number)
             current = program.value(name)[2]
-            check(current == expected, f"{what}: the position reads {current}, not {expected}")
+            check(current == expected, f"{what}: the value reads {current}, not {expected}")
             check(program.readout() == readout,
                   f"{what}: the read-out shows {program.readout()!r}, not {readout!r}")
         for button, shows in PRESSES:

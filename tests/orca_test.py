@@ -35,12 +35,14 @@ STEPS = [
     ("Tab to Ende", ["Tab"], "Ende", ["Ende Druckknopf."]),
     ("Tab to Pause", ["Tab"], "Pause", ["Pause Druckknopf."]),
     ("Tab to the source speed", ["Tab"], "Geschwindigkeit der Schallquelle",
-     ["Geschwindigkeit der Schallquelle  Rollbalken 0.", "0,000 c."]),
-    # Orca reads the position when it handles a value change, and says nothing when it has
-    # not changed since: on a busy machine it falls behind, and only the last is sure.
-    ("Right 16 times", ["Right"] * 16, "Geschwindigkeit der Schallquelle", ["16"]),
+     ["Geschwindigkeit der Schallquelle  Rollbalken 0.00.", "0,000 c."]),
+    # On each step Orca says the bar's value, the speed in c, with the two decimals that a
+    # step of 1/32 needs and a point. It reads the value when it handles a value change,
+    # and says nothing when it has not changed since: on a busy machine it falls behind,
+    # and only the last is sure.
+    ("Right 16 times", ["Right"] * 16, "Geschwindigkeit der Schallquelle", ["0.50"]),
     ("Where am I", ["KP_Enter"], "Geschwindigkeit der Schallquelle",
-     ["Geschwindigkeit der Schallquelle  Rollbalken 16 25 Prozent. 0,500 c."]),
+     ["Geschwindigkeit der Schallquelle  Rollbalken 0.50 25 Prozent. 0,500 c."]),
     ("Tab to the simulation speed", ["Tab"], "Simulationsgeschwindigkeit",
      ["Simulationsgeschwindigkeit Rollbalken 25.", "25 von 50."]),
     ("Tab to the read-out", ["Tab"], "Geschwindigkeit der Schallquelle in c",

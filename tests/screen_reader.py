@@ -78,10 +78,11 @@ class Program:
         value = self.scroll_bar(name).queryValue()
         return self._timed(lambda: (value.minimumValue, value.maximumValue, value.currentValue))
 
-    def set_value(self, name, position):
-        """Sets a scroll bar's position through its Value interface."""
+    def set_value(self, name, number):
+        """Sets a scroll bar's value through its Value interface: the simulation speed's
+        position, the source speed in c."""
         value = self.scroll_bar(name).queryValue()
-        self._timed(lambda: setattr(value, "currentValue", position))
+        self._timed(lambda: setattr(value, "currentValue", number))
 
     def readout(self):
         """The text that the source-speed read-out shows."""
@@ -164,7 +165,7 @@ def end_with_ende(desktop, child, program, check):
 
 def check_start_view(program, check):
     """What a screen reader finds in the window as it opens: every control by role and
-    name, the scroll bars' ranges, positions and labels, the read-out, and Pause showing
+    name, the scroll bars' ranges, values and labels, the read-out, and Pause showing
     where Weiter is hidden. Returns False when controls are missing, as nothing more can
     be checked then."""
     controls = [(pyatspi.ROLE_PUSH_BUTTON, name) for name in BUTTONS] + [
@@ -176,7 +177,7 @@ def check_start_view(program, check):
              for role, name in controls]
     if not all(found):
         return False
-    for name, expected in ((SOURCE_SPEED, (0, 64, 0)), (SIMULATION_SPEED, (0, 50, 25))):
+    for name, expected in ((SOURCE_SPEED, (0, 2, 0)), (SIMULATION_SPEED, (0, 50, 25))):
         values = program.value(name)
         check(values == expected, f"{name}: minimum, maximum, value are {values}, "
                                   f"not {expected}")

@@ -219,7 +219,7 @@ def reach_every_control(desktop, program, child, name, folder, check):
         screen.save(folder, name, "start")
     if check(screen.bring_into_view(SOURCE_SPEED), f"{name}: the source-speed bar is out of reach"):
         screen.click_centre(SOURCE_SPEED)
-        check(wait_for(lambda: value(screen, SOURCE_SPEED) == 1, 5),
+        check(wait_for(lambda: value(screen, SOURCE_SPEED) == 1 / 32, 5),
               f"{name}: a click on the source-speed bar left it at {value(screen, SOURCE_SPEED)}")
         check(wait_for(lambda: program.readout() == "0.031", 5),
               f"{name}: the read-out shows {program.readout()!r}, not '0.031'")

@@ -159,8 +159,8 @@ def main():
         print(f"window at {origin} in the picture", flush=True)
         check_layout(shots[-1], origin, check)
 
-        program.set_value(SOURCE_SPEED, 16)
-        check(program.readout() == "0.500", f"the read-out shows {program.readout()!r} at 16")
+        program.set_value(SOURCE_SPEED, 0.5)
+        check(program.readout() == "0.500", f"the read-out shows {program.readout()!r} at 0.5 c")
 
         # Start, and let the source travel until every slot has emitted; the bus answers
         # all the while, and the read-out stays.

@@ -1,6 +1,7 @@
 #include "Accessibility.h"
 
 #include "LineEditAccessible.h"
+#include "SourceSpeedAccessible.h"
 #include "Unit1.h"
 
 #include <QAccessible>
@@ -18,12 +19,18 @@ QAccessibleInterface* CreateInterface(const QString& className, QObject* object)
     if (className == u"QWidget" && widget->isWindow())
         return new QAccessibleWidget(widget, QAccessible::Window);
     if (className == u"QLineEdit") return new LineEditAccessible(static_cast<QLineEdit*>(widget));
+    if (className == u"QScrollBar" && widget->objectName() == u"ScrollBar1")
+        return new SourceSpeedAccessible(static_cast<QScrollBar*>(widget));
     return nullptr;
 }
 
 }  // namespace
 
 void InstallAccessibility() { QAccessible::installFactory(CreateInterface); }
+
+QString SourceSpeedText(int position) {
+    return SpeedReadout(position, QLocale().decimalPoint()) + " c";
+}
 
 QString SimulationSpeedText(int position, int maximum) {
     QString text = QString::number(position) + " von " + QString::number(maximum);
@@ -36,8 +43,7 @@ void DescribeSliderValues(QScrollBar* sourceSpeed, QScrollBar* simulationSpeed) 
     // Qt reports the new value to assistive technology before it signals valueChanged, so
     // a screen reader that says a changed description says it after the value.
     auto describeSource = [sourceSpeed](int position) {
-        sourceSpeed->setAccessibleDescription(SpeedReadout(position, QLocale().decimalPoint()) +
-                                              " c");
+        sourceSpeed->setAccessibleDescription(SourceSpeedText(position));
     };
     auto describeSimulation = [simulationSpeed](int position) {
         simulationSpeed->setAccessibleDescription(
