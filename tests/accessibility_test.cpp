@@ -217,7 +217,10 @@ private slots:
             for (int step = 0; step < position; ++step) Press(Qt::Key_Right);
         }
         QCOMPARE(form->ScrollBar1->value(), std::max(position, 0));
-        const QString described = Accessible(form->PaintBox1)->text(QAccessible::Description);
+        QAccessibleInterface* area = Accessible(form->PaintBox1);
+        QCOMPARE(area->role(), QAccessible::Graphic);
+        QCOMPARE(area->text(QAccessible::Name), "Wellenbild");
+        const QString described = area->text(QAccessible::Description);
         QVERIFY2(described.contains(says), qPrintable(described));
     }
 

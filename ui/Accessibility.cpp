@@ -18,6 +18,9 @@ QAccessibleInterface* CreateInterface(const QString& className, QObject* object)
     // is a window gets the role filler from Qt, which screen readers do not announce.
     if (className == u"QWidget" && widget->isWindow())
         return new QAccessibleWidget(widget, QAccessible::Window);
+    // The drawing area is a picture, announced with its name and its description; as a
+    // plain widget it would be a filler, which screen readers pass over.
+    if (className == u"TPaintBox") return new QAccessibleWidget(widget, QAccessible::Graphic);
     if (className == u"QLineEdit") return new LineEditAccessible(static_cast<QLineEdit*>(widget));
     if (className == u"QScrollBar" && widget->objectName() == u"ScrollBar1")
         return new SourceSpeedAccessible(static_cast<QScrollBar*>(widget));
