@@ -295,9 +295,9 @@ QImage SettledDrawingArea(const std::function<QImage()>& shoot, int y, qreal sca
     for (int tries = 0; tries < 20; ++tries) {
         const QImage shot = shoot();
         const QRect area = DrawingAreaInView(shot, y, scale);
-        const QImage now = area.isEmpty() ? QImage() : shot.copy(area);
+        QImage now = area.isEmpty() ? QImage() : shot.copy(area);
         if (!now.isNull() && now == last) return now;
-        last = now;
+        last = std::move(now);
         QThread::msleep(500);
     }
     return last;
