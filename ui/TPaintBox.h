@@ -19,9 +19,9 @@ public:
     void SetImage(const QImage& image);
 
     // Draws image at (0, 0), one pixel to one screen pixel, and shows it before returning;
-    // it is the image that later paints show too. imageChanged false says that its pixels
-    // are those of the last copy, so that a copy scaled for the screen can be shown again
-    // as it is.
+    // from then on it is the image that every paint shows, as if given to SetImage.
+    // imageChanged false says that its pixels are those of the last copy, so that a copy
+    // scaled for the screen can be shown again as it is.
     void CopyImage(const QImage& image, bool imageChanged = true);
 
 protected:
