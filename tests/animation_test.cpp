@@ -264,7 +264,7 @@ private slots:
         QVERIFY(!form->isVisible());
     }
 
-    void drawingAreaShowsTheSurfaceDuringARunAndWhiteOnRepaint() {
+    void drawingAreaShowsTheSurfaceDuringARunAndOnRepaint() {
         QImage shown;
         LoopWatch watch(*form);
         watch.After(200, [&] {
@@ -286,10 +286,14 @@ private slots:
             }
         QVERIFY(compared > 10000);
         QVERIFY(dark > 0);
-        // A repaint from the system, with no loop running, shows Image1's white.
+        // A repaint from the system, with no loop running, shows the paused picture still.
         const QImage repainted = form->grab(form->PaintBox1->geometry()).toImage();
         for (int y = 0; y < 500; y += 7)
-            for (int x = 0; x < 1000; x += 7) QCOMPARE(repainted.pixel(x, y), qRgb(255, 255, 255));
+            for (int x = 0; x < 1000; x += 7) {
+                const TColor color = Surface->Pixel(x, y);
+                QCOMPARE(repainted.pixel(x, y),
+                         qRgb(color & 0xFF, (color >> 8) & 0xFF, color >> 16));
+            }
     }
 };
 

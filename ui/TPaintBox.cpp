@@ -40,36 +40,45 @@ std::vector<int> ScaledIndices(int count, qreal scale, qreal offset, bool alongR
 
 TPaintBox::TPaintBox(QWidget* parent) : QWidget(parent) {}
 
+void TPaintBox::SetImage(const QImage& image) {
+    image_ = &image;
+    changed_ = true;
+    update();
+}
+
 void TPaintBox::CopyImage(const QImage& image, bool imageChanged) {
-    copying_ = &image;
-    changed_ = changed_ || imageChanged;
+    changed_ = changed_ || imageChanged || &image != image_;
+    image_ = &image;
+    copying_ = true;
     // Opaque only for the copy, so that Qt does not repaint the widgets beneath first.
     setAttribute(Qt::WA_OpaquePaintEvent, true);
     repaint();
     setAttribute(Qt::WA_OpaquePaintEvent, false);
-    copying_ = nullptr;
+    copying_ = false;
 }
 
 // Where the screen scales, drawImage scales the image pixel by pixel on every pass. The
 // same pixels come from a copy scaled once per change of the image and then put on the
-// device one to one, a copy row by row.
+// device one to one, a copy row by row. Only CopyImage is told whether the image has
+// changed: any other paint (the window uncovered, resized or scrolled) scales it afresh.
 void TPaintBox::paintEvent(QPaintEvent*) {
-    if (!copying_) return;
+    if (!image_) return;
+    if (!copying_) changed_ = true;
     QPainter painter(this);
     const QTransform device = painter.deviceTransform();
     // One to one already, turned, or made smaller: drawImage as it is.
     if (device.type() != QTransform::TxScale || device.m11() < 1 || device.m22() < 1) {
-        painter.drawImage(0, 0, *copying_);
+        painter.drawImage(0, 0, *image_);
         return;
     }
     if (device.m11() != mappedFor_.m11() || device.m22() != mappedFor_.m22() ||
         device.dx() - std::floor(device.dx()) != mappedFor_.dx() - std::floor(mappedFor_.dx()) ||
         device.dy() - std::floor(device.dy()) != mappedFor_.dy() - std::floor(mappedFor_.dy()) ||
-        copying_->size() != mappedSize_) {
-        MapDevicePixels(device, copying_->size());
+        image_->size() != mappedSize_) {
+        MapDevicePixels(device, image_->size());
         changed_ = true;
     }
-    if (changed_) ScaleImage(*copying_);
+    if (changed_) ScaleImage(*image_);
     changed_ = false;
     const QPoint at(int(std::floor(device.dx())) + scaledAt_.x(),
                     int(std::floor(device.dy())) + scaledAt_.y());

@@ -6,15 +6,20 @@
 
 #include <vector>
 
-// A drawing area that paints nothing of its own: what lies beneath it shows through,
-// except while CopyImage puts an image on the screen.
+// A drawing area that shows an image: on every paint of the window (uncovered, restored,
+// resized, scrolled) and, at once, whenever CopyImage puts the image on the screen.
 class TPaintBox : public QWidget {
     Q_OBJECT
 
 public:
     explicit TPaintBox(QWidget* parent = nullptr);
 
-    // Draws image at (0, 0), one pixel to one screen pixel, and shows it before returning.
+    // The image that every paint shows from now on, kept by reference: it must outlive the
+    // box. Before there is one, what lies beneath the box shows through.
+    void SetImage(const QImage& image);
+
+    // Draws image at (0, 0), one pixel to one screen pixel, and shows it before returning;
+    // from then on it is the image that every paint shows, as if given to SetImage.
     // imageChanged false says that its pixels are those of the last copy, so that a copy
     // scaled for the screen can be shown again as it is.
     void CopyImage(const QImage& image, bool imageChanged = true);
@@ -26,8 +31,9 @@ private:
     void MapDevicePixels(const QTransform& device, QSize size);
     void ScaleImage(const QImage& image);
 
-    const QImage* copying_ = nullptr;
-    bool changed_ = true;
+    const QImage* image_ = nullptr;
+    bool copying_ = false;  // the paint is CopyImage's
+    bool changed_ = true;   // the scaled copy may no longer hold the image's pixels
     // On a screen that scales, the image as Qt's drawImage would scale it, kept between
     // passes: for each device pixel of the scaled copy, the image's column and row it shows.
     QTransform mappedFor_;

@@ -48,6 +48,8 @@ void TForm1::FormCreate() {
     Surface->Draw(0, 0, Image1->Picture());
     surfaceImage_ = QImage(reinterpret_cast<const uchar*>(Surface->Bits()), Surface->Width(),
                            Surface->Height(), QImage::Format_RGB32);
+    // The drawing area shows the Surface whenever the window paints, paused or not.
+    PaintBox1->SetImage(surfaceImage_);
     Stopped = false;
     Field.BackgroundColor = clWhite;
     ShowSpeed();

@@ -3,7 +3,9 @@
 // opens maximized with the form's layout in place, the read-out follows the source-speed
 // slider, Start, Pause and Weiter, a second Start, the fronts at 0.5 c 16 pixels apart
 // ahead of the source and 48 behind; the close box is refused during a run and closes the
-// window after Pause; Ende ends the program with status 0; nothing of Wine is left.
+// window after Pause; Ende ends the program with status 0; nothing of Wine is left. Paused,
+// the drawing area keeps its picture through minimize and restore, Notepad opened over it
+// and ended, and, on a 1366 x 768 desktop at 125 %, the wheel scrolling the view.
 //   wine_e2e_test WINE_RUN PROGRAM.exe
 // WINE_RUN is the build's wine-run.sh; the program finds its DLLs in its own folder.
 // Exits with 77 (skipped) when Xvfb, xdotool or Wine are missing outside CI.
@@ -13,6 +15,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -27,6 +30,8 @@ namespace {
 
 constexpr int skipped = 77;
 constexpr QSize desktop(1280, 1024);
+// A small screen for the view that scrolls at 125 %; the X server holds either desktop.
+constexpr QSize smallDesktop(1366, 768);
 
 // Controls of the form, in its client area.
 constexpr QPoint start(32 + 40, 552 + 24);
@@ -249,6 +254,192 @@ void FirstRun(Session& s, const QString& prefix) {
     CheckEnd(s, "the close box and Pause", prefix);
 }
 
+// The paused picture: whatever makes the window paint its drawing area again (minimized
+// and restored, uncovered by another window, its view scrolled by the wheel on a small
+// screen at 125 %), the area shows the same pixels as when Pause was pressed.
+
+// The part of the drawing area in view on a screenshot, found anew in each: along the row
+// y, the first pixel after the black outline left of the area is its left edge; down the
+// column that lies 980 of the area's pixels to the right (the fronts do not reach it
+// within seconds), the white between the outline above and the one below is its height,
+// or the part of it below the view's top edge. Empty when no such place is found.
+QRect DrawingAreaInView(const QImage& shot, int y, qreal scale) {
+    const auto black = [&](int x, int at) { return shot.pixel(x, at) == qRgb(0, 0, 0); };
+    int left = 0;
+    while (left < shot.width() / 2 && !black(left, y)) ++left;
+    const int outline = left;
+    while (left < shot.width() / 2 && black(left, y)) ++left;
+    if (left - outline < 8 * scale - 1 || left >= shot.width() / 2) return {};
+    const int column = left + qRound(980 * scale), width = qRound(1000 * scale);
+    if (column >= shot.width() || left + width > shot.width()) return {};
+    const auto white = [&](int at) { return shot.pixel(column, at) == qRgb(255, 255, 255); };
+    int top = y;
+    while (top > 0 && white(top - 1)) --top;
+    int bottom = y;
+    while (bottom < shot.height() && white(bottom)) ++bottom;
+    // Below the area comes the outline: the run ends there and not at the screen's edge.
+    if (!white(y) || bottom == shot.height() || !black(column, bottom)) return {};
+    return QRect(left, top, width, bottom - top);
+}
+
+int NonWhite(const QImage& area) {
+    int count = 0;
+    for (int y = 0; y < area.height(); ++y)
+        for (int x = 0; x < area.width(); ++x) count += area.pixel(x, y) != qRgb(255, 255, 255);
+    return count;
+}
+
+// The drawing area in view, settled: two screenshots half a second apart agree on it.
+QImage SettledDrawingArea(const std::function<QImage()>& shoot, int y, qreal scale) {
+    QImage last;
+    for (int tries = 0; tries < 20; ++tries) {
+        const QImage shot = shoot();
+        const QRect area = DrawingAreaInView(shot, y, scale);
+        QImage now = area.isEmpty() ? QImage() : shot.copy(area);
+        if (!now.isNull() && now == last) return now;
+        last = std::move(now);
+        QThread::msleep(500);
+    }
+    return last;
+}
+
+// Prints the drawing area's non-white pixels before and after, and checks that it shows
+// the paused picture again.
+// On a failure both pictures are saved, named after the case.
+void ComparePaused(const QString& how, const QImage& paused, const QImage& after) {
+    std::printf("%s: non-white pixels in the drawing area before %d, after %d\n", qPrintable(how),
+                NonWhite(paused), after.isNull() ? 0 : NonWhite(after));
+    const bool same =
+        Check(!after.isNull(), how + ": the drawing area is not to be found afterwards") &&
+        Check(after == paused,
+              how + ": the drawing area does not show the paused picture any more");
+    if (!same) {
+        const QString name =
+            "wine_e2e_" + QString(how).replace(QRegularExpression("[^a-z0-9]+"), "-");
+        paused.save(name + "-before.png");
+        if (!after.isNull()) after.save(name + "-after.png");
+    }
+}
+
+// Keys alone, from Start, which has the focus as the window opens, to the window under the
+// pointer: the source-speed bar 16 steps along, Start, and Pause four seconds later.
+void StartAndPause(const QString& xdotool) {
+    const auto key = [&](const QString& name, int times) {
+        for (int i = 0; i < times; ++i) {
+            RunTool(xdotool, {"key", name});
+            QThread::msleep(50);
+        }
+        QThread::msleep(300);
+    };
+    key("Tab", 3);
+    key("Right", 16);
+    key("shift+Tab", 3);
+    key("space", 1);  // Start
+    QThread::msleep(4000);
+    key("Tab", 2);
+    key("space", 1);  // Pause
+}
+
+// Paused on the large desktop: minimized and restored with the title bar's boxes, and
+// covered by Wine's Notepad until it ends.
+void PausedPictureStays(Session& s, const QString& prefix, const QString& wine,
+                        const QString& xdotool) {
+    const int row = s.Client().y() + 24 + 250;  // the drawing area's middle row
+    const auto shoot = [&] { return s.Shot(); };
+    s.Click(QPoint(524, 274));  // the drawing area takes no focus: Start keeps it
+    StartAndPause(xdotool);
+    const QImage paused = SettledDrawingArea(shoot, row, 1);
+    if (!Check(!paused.isNull() && NonWhite(paused) > 1000, "Start and Pause drew no fronts"))
+        return;
+
+    // The minimize box left of the maximize and the close box; minimized, the window
+    // leaves a title bar at the desktop's bottom left, whose first box restores it.
+    s.ClickAtScreen(QPoint(desktop.width() - 46, s.Client().y() / 2));
+    Check(Eventually([&] { return !FormShown(s.Shot(), s.Client()); }, 10),
+          "the minimize box did not minimize the window");
+    s.ClickAtScreen(QPoint(111, desktop.height() - 11));
+    Check(Eventually([&] { return FormShown(s.Shot(), s.Client()); }, 10),
+          "the restore box did not restore the window");
+    ComparePaused("minimized and restored", paused, SettledDrawingArea(shoot, row, 1));
+
+    // Weiter and Pause again, for a picture of this case's own. Notepad opens over the
+    // window's top left, in the same prefix and desktop; it is ended by its process id.
+    s.Click(pauseOrWeiter);
+    QThread::msleep(1000);
+    s.Click(pauseOrWeiter);
+    const QImage pausedAgain = SettledDrawingArea(shoot, row, 1);
+    Check(!pausedAgain.isNull() && pausedAgain != paused, "Weiter and Pause did not go on");
+    QProcess notepad;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("WINEPREFIX", prefix);
+    environment.insert("WINEDEBUG", "-all");
+    notepad.setProcessEnvironment(environment);
+    notepad.start(wine, {"notepad"});
+    const bool covered = Eventually(
+        [&] {
+            const QImage shot = s.Shot();
+            return shot.copy(DrawingAreaInView(shot, row, 1)) != pausedAgain;
+        },
+        30);
+    Check(covered, "Notepad did not cover the drawing area");
+    notepad.terminate();
+    if (!notepad.waitForFinished(10000)) notepad.kill();
+    notepad.waitForFinished();
+    ComparePaused("covered by Notepad and uncovered", pausedAgain,
+                  SettledDrawingArea(shoot, row, 1));
+}
+
+// Paused, maximized on a small desktop at 125 % (120 pixels per inch), where the view
+// scrolls: the wheel over the drawing area scrolls it to the bottom before Start (where the
+// focus on each control keeps it), and paused, to the top and back to the bottom.
+void PausedPictureStaysScrolled(const QString& wineRun, const QString& program,
+                                const QString& prefix, const QString& xdotool) {
+    constexpr qreal scale = 1.25;
+    constexpr int row = 300;  // in the drawing area at either end of the view
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("SCHALLWANDEL_WINEPREFIX", prefix);
+    environment.insert("SCHALLWANDEL_WINE_DESKTOP",
+                       QString("%1x%2").arg(smallDesktop.width()).arg(smallDesktop.height()));
+    environment.insert("SCHALLWANDEL_WINE_DPI", "120");
+    process.setProcessEnvironment(environment);
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.start("bash", {wineRun, program});
+    const auto shoot = [] {
+        return QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(
+            QImage::Format_RGB32);
+    };
+    const auto wheel = [&](const QString& button) {
+        for (int i = 0; i < 3; ++i) {
+            RunTool(xdotool, {"mousemove", "683", QString::number(row), "click", button});
+            QThread::msleep(300);
+        }
+    };
+    if (Check(Eventually([&] { return !DrawingAreaInView(shoot(), row, scale).isEmpty(); }, 60),
+              "at 125 %, the window did not show its drawing area")) {
+        wheel("5");  // down
+        StartAndPause(xdotool);
+        const QImage paused = SettledDrawingArea(shoot, row, scale);
+        if (Check(!paused.isNull() && NonWhite(paused) > 1000,
+                  "at 125 %, Start and Pause drew no fronts")) {
+            wheel("4");  // up
+            const QImage top = SettledDrawingArea(shoot, row, scale);
+            std::printf("scrolled to the top: non-white pixels in the drawing area in view %d\n",
+                        top.isNull() ? 0 : NonWhite(top));
+            Check(top.height() > paused.height(), "the wheel did not scroll the view up");
+            Check(!top.isNull() && NonWhite(top) > 1000,
+                  "scrolled to the top, the drawing area shows no fronts");
+            wheel("5");  // down
+            ComparePaused("scrolled up and down again at 125 %", paused,
+                          SettledDrawingArea(shoot, row, scale));
+        }
+    }
+    process.terminate();  // the wrapper ends the prefix's wineserver on its way out
+    if (!process.waitForFinished(10000)) process.kill();
+    process.waitForFinished();
+    Check(!PrefixInUse(prefix), "a process of the Wine prefix is left after the run at 125 %");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -267,7 +458,7 @@ int main(int argc, char** argv) {
         return unavailable;
     }
     QProcess server;
-    if (!StartXServer(server, xvfb, desktop)) return unavailable;
+    if (!StartXServer(server, xvfb, desktop.expandedTo(smallDesktop))) return unavailable;
     int count = 1;
     QApplication application(count, argv);  // for the screenshots, on the same display
 
@@ -295,6 +486,20 @@ int main(int argc, char** argv) {
             session.Kill();
         }
     }
+    {
+        // The paused picture after minimize and restore, and under Notepad.
+        const QString prefix = prefixes.filePath("paused");
+        Session session(wineRun, program, prefix, xdotool);
+        if (Check(session.Open(), "the window did not show its layout for the paused picture")) {
+            PausedPictureStays(session, prefix, wine, xdotool);
+            session.Click(ende);
+            CheckEnd(session, "Ende while paused", prefix);
+        } else {
+            session.Kill();
+        }
+    }
+    // The paused picture scrolled on a small desktop at 125 %.
+    PausedPictureStaysScrolled(wineRun, program, prefixes.filePath("scrolled"), xdotool);
     server.terminate();
     server.waitForFinished(5000);
     std::printf("%s\n", failures ? "FAILED" : "PASSED");
