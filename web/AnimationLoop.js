@@ -8,7 +8,7 @@
 
 // Passes a second: what the window's loop runs on the Linux desktop (README, Performance),
 // so that every simulation-speed position gives the same frames a second in both.
-export const PassesPerSecond = 4400;
+export const PassesPerSecond = 4000;
 
 // Time that a refresh may make up for: after a longer gap (a page shown again, a busy
 // machine) the loop goes on from where it was rather than catching up.
