@@ -26,6 +26,7 @@ export class AnimationLoop {
         this.last = 0;
         this.duePasses = 0;  // passes due but not yet run, a fraction of one at most
         this.surfaceChanged = false;
+        this.refresh = (now) => this.Refresh(now);  // made once: a refresh allocates nothing
     }
 
     // Runs the loop from the next refresh on, its first frame a whole interval away.
@@ -33,7 +34,7 @@ export class AnimationLoop {
         this.running = true;
         this.duePasses = 0;
         this.last = this.window.performance.now();
-        if (!this.request) this.request = this.window.requestAnimationFrame((now) => this.Refresh(now));
+        if (!this.request) this.request = this.window.requestAnimationFrame(this.refresh);
     }
 
     // Ends the loop; the picture stays as it was last shown.
@@ -56,6 +57,6 @@ export class AnimationLoop {
         this.duePasses -= passes;
         if (this.pass(passes) || this.surfaceChanged) this.show();
         this.surfaceChanged = false;
-        this.request = this.window.requestAnimationFrame((next) => this.Refresh(next));
+        this.request = this.window.requestAnimationFrame(this.refresh);
     }
 }

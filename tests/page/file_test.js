@@ -179,7 +179,9 @@ describe('the run commands', () => {
             await page.click('#Button1');
             await RunFor(page, ms);
             await page.click('#Button3');
-            const frames = f.MarkerX(await f.CanvasRow(page, f.middleRow)) - 20;
+            // At 1 c the marker moves a pixel a frame from x = 20, and a pixel more at the
+            // first front sent after the start, 32 frames on.
+            const frames = f.MarkerX(await f.CanvasRow(page, f.middleRow)) - 21;
             const expected = (rate * ms) / 1000 / passesPerFrame;
             // One refresh of the display more or less.
             const slack = (rate * 17) / 1000 / passesPerFrame + 1;
