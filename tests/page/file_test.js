@@ -110,6 +110,48 @@ describe('the form', () => {
     });
 });
 
+describe('the sliders by mouse and wheel', () => {
+    const position = async (page, id) => Number(await page.getAttribute(`#${id}`, 'aria-valuenow'));
+    const centre = (box) => ({ x: box.x + box.width / 2, y: box.y + box.height / 2 });
+
+    it('steps at a click on an arrow and repeats while it is held', async () => {
+        const page = await Open();
+        await HoldClock(page);
+        const add = centre(await page.locator('#ScrollBar1 .arrow.add').boundingBox());
+        await page.mouse.click(add.x, add.y);
+        assert.equal(await position(page, 'ScrollBar1'), 1, 'a click: one step');
+        assert.equal(await page.evaluate(() => document.activeElement.id), 'ScrollBar1', 'the click focuses it');
+        await page.mouse.move(add.x, add.y);
+        await page.mouse.down();
+        await RunFor(page, 240);
+        assert.equal(await position(page, 'ScrollBar1'), 2, 'held, no repeat before the delay');
+        await RunFor(page, 210);  // the delay, then four repeats at 50 ms
+        await page.mouse.up();
+        await RunFor(page, 200);
+        assert.equal(await position(page, 'ScrollBar1'), 7, 'held, the steps repeat until it is let go');
+    });
+
+    it('pages towards a click in the groove', async () => {
+        const page = await Open();
+        const groove = await page.locator('#ScrollBar2 .groove').boundingBox();
+        await page.mouse.click(groove.x + 3, groove.y + groove.height / 2);
+        assert.equal(await position(page, 'ScrollBar2'), 24, 'left of the thumb');
+        await page.mouse.click(groove.x + groove.width - 3, groove.y + groove.height / 2);
+        assert.equal(await position(page, 'ScrollBar2'), 25, 'right of the thumb');
+    });
+
+    it('moves right when the wheel turns towards the user', async () => {
+        const page = await Open();
+        const bar = centre(await page.locator('#ScrollBar1').boundingBox());
+        await page.mouse.move(bar.x, bar.y);
+        for (let notch = 0; notch < 3; ++notch) await page.mouse.wheel(0, 100);
+        await page.waitForFunction(() => document.getElementById('ScrollBar1').getAttribute('aria-valuenow') === '3');
+        await page.mouse.wheel(0, -100);
+        await page.waitForFunction(() => document.getElementById('ScrollBar1').getAttribute('aria-valuenow') === '2');
+        assert.equal(await page.inputValue('#Edit1'), '0,063');
+    });
+});
+
 describe('the run commands', () => {
     it('Start at 0.5 c: fronts 16 pixels apart ahead of the source and 48 behind', async () => {
         const page = await Open();
