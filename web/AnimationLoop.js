@@ -15,13 +15,14 @@ export const PassesPerSecond = 4000;
 const longestGapMs = 100;
 
 export class AnimationLoop {
-    // pass(passes) runs that many passes and returns whether they changed the picture;
-    // show() puts the Surface on the screen. Both run inside a refresh of the display.
-    constructor(window, pass, show) {
+    // stopped() says whether the loop is to end, read at every refresh; pass(passes) runs
+    // that many passes and returns whether they changed the picture; show() puts the Surface
+    // on the screen.
+    constructor(window, stopped, pass, show) {
         this.window = window;
+        this.stopped = stopped;
         this.pass = pass;
         this.show = show;
-        this.running = false;
         this.request = 0;
         this.last = 0;
         this.duePasses = 0;  // passes due but not yet run, a fraction of one at most
@@ -29,19 +30,12 @@ export class AnimationLoop {
         this.refresh = (now) => this.Refresh(now);  // made once: a refresh allocates nothing
     }
 
-    // Runs the loop from the next refresh on, its first frame a whole interval away.
+    // Runs the loop from the next refresh on, its first frame a whole interval away, until
+    // stopped() says otherwise at a refresh; the picture then stays as it was last shown.
     Run() {
-        this.running = true;
         this.duePasses = 0;
         this.last = this.window.performance.now();
         if (!this.request) this.request = this.window.requestAnimationFrame(this.refresh);
-    }
-
-    // Ends the loop; the picture stays as it was last shown.
-    Stop() {
-        this.running = false;
-        if (this.request) this.window.cancelAnimationFrame(this.request);
-        this.request = 0;
     }
 
     // The Surface changed outside the loop (cleared by Start): show it at the next refresh.
@@ -49,7 +43,7 @@ export class AnimationLoop {
 
     Refresh(now) {
         this.request = 0;
-        if (!this.running) return;
+        if (this.stopped()) return;
         const elapsed = Math.min(Math.max(now - this.last, 0), longestGapMs);
         this.last = Math.max(now, this.last);
         this.duePasses += (elapsed * PassesPerSecond) / 1000;

@@ -46,6 +46,7 @@ export class TScrollBar {
         this.Show();
     }
 
+    // The thumb's position, from Min to Max.
     get Position() { return this.position; }
 
     // Moves the thumb to position, bounded by the range; OnChange runs if it moved.
@@ -57,6 +58,7 @@ export class TScrollBar {
         if (this.OnChange) this.OnChange(bounded);
     }
 
+    // Puts the thumb at the position and tells assistive technology the value.
     Show() {
         this.element.setAttribute('aria-valuenow', String(this.position));
         if (this.valueText) this.element.setAttribute('aria-valuetext', this.valueText(this.position, this));
@@ -78,6 +80,7 @@ export class TScrollBar {
         return { length, travel: groove - length };
     }
 
+    // The desktop's keys: a step right or left, a page, an end.
     KeyDown(event) {
         const moves = {
             ArrowRight: this.SmallChange, ArrowDown: this.SmallChange,
@@ -92,6 +95,7 @@ export class TScrollBar {
         event.preventDefault();
     }
 
+    // A notch towards the user a step right; small deltas (a touchpad's) add up to notches.
     Wheel(event) {
         event.preventDefault();
         const delta = event.deltaMode === WheelEvent.DOM_DELTA_PIXEL ? event.deltaY : Math.sign(event.deltaY) * wheelNotch;
@@ -110,6 +114,7 @@ export class TScrollBar {
         return (event.clientX - box.left) / scale;
     }
 
+    // A press on an arrow, the thumb or the groove, by mouse, pen or finger.
     PointerDown(event) {
         if (event.button !== 0) return;
         event.preventDefault();
@@ -148,6 +153,7 @@ export class TScrollBar {
         this.repeat = repeat;
     }
 
+    // The press has ended: no more repeats, no more dragging.
     EndPress() {
         if (!this.repeat) return;
         clearTimeout(this.repeat.timer);

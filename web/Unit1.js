@@ -30,7 +30,7 @@ export class TForm1 {
         this.Button4.addEventListener('click', () => this.Button4Click());
         this.Stopped = false;
         this.closed = false;
-        this.loop = new AnimationLoop(window,
+        this.loop = new AnimationLoop(window, () => this.Stopped,
             (passes) => this.core.RunPasses(passes, this.ScrollBar2.Position, this.ScrollBar1.Position) > 0,
             () => this.PaintBox1.CopyImage());
         this.FormCreate(control('PaintBox1'), control('PaintBox1Description'));
@@ -54,8 +54,8 @@ export class TForm1 {
         this.PaintBox1.Describe(this.core.SceneDescription(this.ScrollBar1.Position));
     }
 
-    // Runs the animation from the next refresh of the display until Pause or Ende; its
-    // pacing starts afresh, as a new loop of the window's does.
+    // Runs the animation from the next refresh of the display until Pause or Ende set
+    // Stopped; its pacing starts afresh, as a new loop of the window's does.
     RunAnimation() {
         this.core.RestartPace();
         this.loop.Run();
@@ -82,7 +82,6 @@ export class TForm1 {
 
     Button3Click() {  // Pause
         this.Stopped = true;
-        this.loop.Stop();
         this.ShowInstead(this.Button4, this.Button3);
     }
 
@@ -95,7 +94,6 @@ export class TForm1 {
 
     Button2Click() {  // Ende
         this.Stopped = true;
-        this.loop.Stop();
         this.Close();
     }
 
