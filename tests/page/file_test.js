@@ -53,6 +53,15 @@ describe('the form', () => {
         assert.deepEqual(await page.locator('#PaintBox1').boundingBox(), { x: 24, y: 24, width: 1000, height: 500 });
     });
 
+    it('has every control of the stored form at its stored place and size', async () => {
+        const page = await Open();
+        for (const { name, x, y, width, height } of f.StoredControls()) {
+            const element = page.locator(`#${name}`);
+            if (await element.isHidden()) continue;  // Weiter, until Pause
+            assert.deepEqual(await element.boundingBox(), { x, y, width, height }, name);
+        }
+    });
+
     it('is white in the drawing area at start and shows the captions', async () => {
         const page = await Open();
         const { grays } = await f.CanvasPixels(page);

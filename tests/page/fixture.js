@@ -74,6 +74,17 @@ function LayoutProbes() {
     return probes;
 }
 
+// The controls of the window's stored form (ui/Unit1.ui) with their places and sizes.
+function StoredControls() {
+    const form = fs.readFileSync(path.join(sourceDir, 'ui', 'Unit1.ui'), 'utf8');
+    // Every widget's geometry, the form's own first.
+    const widgets = [...form.matchAll(/<widget class="\w+" name="(\w+)">(?:(?!<widget)[\s\S])*?<property name="geometry"><rect><x>(\d+)<\/x><y>(\d+)<\/y><width>(\d+)<\/width><height>(\d+)<\/height><\/rect>/g)]
+        .map(([, name, x, y, width, height]) => ({ name, x: Number(x), y: Number(y), width: Number(width), height: Number(height) }));
+    const controls = widgets.slice(1);
+    if (controls.length < 18) throw new Error(`only ${controls.length} controls read from Unit1.ui`);
+    return controls;
+}
+
 // The page's pass rate, from the page's own module.
 async function PassesPerSecond() {
     const module = await import(pathToFileURL(path.join(sourceDir, 'web', 'AnimationLoop.js')).href);
@@ -154,5 +165,5 @@ async function HidePage(page) {
 module.exports = {
     HidePage,
     singleFile, site, sourceDir, LaunchChromium, CopyToStick, OpenPage, WaitReady, LayoutProbes,
-    PassesPerSecond, CanvasRow, CanvasPixels, middleRow, MarkerX, EdgesAroundSource, Gaps, SetSlider,
+    StoredControls, PassesPerSecond, CanvasRow, CanvasPixels, middleRow, MarkerX, EdgesAroundSource, Gaps, SetSlider,
 };
