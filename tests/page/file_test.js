@@ -4,6 +4,7 @@
 'use strict';
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
+const path = require('node:path');
 const { after, afterEach, before, describe, it } = require('node:test');
 const { DecodePng } = require('./png.js');
 const f = require('./fixture.js');
@@ -60,6 +61,27 @@ describe('the form', () => {
             if (await element.isHidden()) continue;  // Weiter, until Pause
             assert.deepEqual(await element.boundingBox(), { x, y, width, height }, name);
         }
+    });
+
+    // The window's own picture, as the guide shows it (guide_pictures_test keeps it the real
+    // window's): at rest, paused. The toolkit draws the controls' insides, the browser here;
+    // the drawing area's frames are the core's, checked on its own.
+    it('matches the Linux window pixel for pixel outside the controls and the drawing area', async () => {
+        const page = await Open();
+        await HoldClock(page);
+        await page.click('#Button1');
+        await RunFor(page, 500);
+        await page.click('#Button3');
+        const window = DecodePng(fs.readFileSync(path.join(f.sourceDir, 'docs', 'welle-v0.png')));
+        const shot = DecodePng(await page.screenshot({ clip: { x: 0, y: 0, width: window.width, height: window.height } }));
+        const drawnByToolkit = f.StoredControls().filter(
+            (c) => ['QPushButton', 'TScrollBar', 'QLineEdit', 'QLabel', 'TPaintBox', 'TImage'].includes(c.kind));
+        const inside = (x, y) => drawnByToolkit.some((c) => x >= c.x && x < c.x + c.width && y >= c.y && y < c.y + c.height);
+        const differing = [];
+        for (let y = 0; y < window.height; ++y)
+            for (let x = 0; x < window.width; ++x)
+                if (!inside(x, y) && shot.rgb(x, y).join() !== window.rgb(x, y).join()) differing.push(`(${x}, ${y})`);
+        assert.deepEqual(differing.slice(0, 10), [], `${differing.length} pixels differ`);
     });
 
     it('is white in the drawing area at start and shows the captions', async () => {

@@ -74,12 +74,12 @@ function LayoutProbes() {
     return probes;
 }
 
-// The controls of the window's stored form (ui/Unit1.ui) with their places and sizes.
+// The controls of the window's stored form (ui/Unit1.ui) with their classes, places and sizes.
 function StoredControls() {
     const form = fs.readFileSync(path.join(sourceDir, 'ui', 'Unit1.ui'), 'utf8');
     // Every widget's geometry, the form's own first.
-    const widgets = [...form.matchAll(/<widget class="\w+" name="(\w+)">(?:(?!<widget)[\s\S])*?<property name="geometry"><rect><x>(\d+)<\/x><y>(\d+)<\/y><width>(\d+)<\/width><height>(\d+)<\/height><\/rect>/g)]
-        .map(([, name, x, y, width, height]) => ({ name, x: Number(x), y: Number(y), width: Number(width), height: Number(height) }));
+    const widgets = [...form.matchAll(/<widget class="(\w+)" name="(\w+)">(?:(?!<widget)[\s\S])*?<property name="geometry"><rect><x>(\d+)<\/x><y>(\d+)<\/y><width>(\d+)<\/width><height>(\d+)<\/height><\/rect>/g)]
+        .map(([, kind, name, x, y, width, height]) => ({ kind, name, x: Number(x), y: Number(y), width: Number(width), height: Number(height) }));
     const controls = widgets.slice(1);
     if (controls.length < 18) throw new Error(`only ${controls.length} controls read from Unit1.ui`);
     return controls;
