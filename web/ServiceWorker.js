@@ -1,7 +1,10 @@
 // The site's service worker: it keeps every file of the page in a cache of this version, so
 // that after the first visit the page starts without a network, and answers from that cache
 // first. The site's packer fills in the version and the files.
-const cacheName = 'schallwandel-@CACHE_VERSION@';
+// The caches of this site's folder only: another copy of the site elsewhere on the same
+// server keeps its own.
+const cachePrefix = `schallwandel ${self.registration.scope} `;
+const cacheName = `${cachePrefix}@CACHE_VERSION@`;
 const files = @FILES@;
 
 self.addEventListener('install', (event) => {
@@ -11,7 +14,7 @@ self.addEventListener('install', (event) => {
 // A new version's worker takes over at once and drops the caches of older ones.
 self.addEventListener('activate', (event) => {
     event.waitUntil(caches.keys()
-        .then((names) => Promise.all(names.filter((name) => name.startsWith('schallwandel-') && name !== cacheName)
+        .then((names) => Promise.all(names.filter((name) => name.startsWith(cachePrefix) && name !== cacheName)
             .map((name) => caches.delete(name))))
         .then(() => self.clients.claim()));
 });
