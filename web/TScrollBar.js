@@ -51,7 +51,8 @@ export class TScrollBar {
 
     // Moves the thumb to position, bounded by the range; OnChange runs if it moved.
     set Position(position) {
-        const bounded = Math.min(this.Max, Math.max(this.Min, Math.round(position)));
+        // A whole number, which the engine keeps unboxed: reading it allocates nothing.
+        const bounded = Math.min(this.Max, Math.max(this.Min, Math.round(position))) | 0;
         if (bounded === this.position) return;
         this.position = bounded;
         this.Show();
