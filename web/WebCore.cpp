@@ -1,0 +1,71 @@
+// What the page calls in the core: the wave field, the Surface and the pacing of the
+// running animation, kept here as Unit1 keeps them for the window. Every function takes and
+// returns plain numbers, or a pointer into the module's memory, so that the page calls them
+// without any glue of its own.
+#include "Pacing.h"
+#include "SceneDescription.h"
+#include "Surface.h"
+#include "WaveField.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace {
+WaveField Field;
+std::unique_ptr<TCanvas> Surface;
+FramePacer Pacer;
+std::string Description;  // the last scene description asked for, kept for the page to read
+}  // namespace
+
+extern "C" {
+
+// Creates the Surface and draws the form's picture on it, a pictureWidth x pictureHeight
+// bitmap of one gray level (white on the form); the erase colour becomes white.
+void FormCreate(int pictureWidth, int pictureHeight, int grayLevel) {
+    Surface = CreateSurface();
+    Surface->Draw(0, 0, GrayPicture(pictureWidth, pictureHeight, std::uint8_t(grayLevel)));
+    Field.BackgroundColor = clWhite;
+}
+
+// The Surface's pixels as 0xffRRGGBB words, SurfacePixelWidth() to a row.
+const std::uint32_t* SurfaceBits() { return Surface->Bits(); }
+int SurfacePixelWidth() { return Surface->Width(); }
+int SurfacePixelHeight() { return Surface->Height(); }
+
+// The wave field's starting position.
+void ResetWaves() { ::ResetWaves(Field); }
+
+// Paints the whole Surface white.
+void ClearSurface() { ::ClearSurface(*Surface); }
+
+// Starts the pacing of a new animation loop: its first frame comes after a whole interval.
+void RestartPace() { Pacer = FramePacer(); }
+
+// Runs the given number of passes of the animation loop at the sliders' positions, each as
+// the window's loop runs it without its events and its copy, and returns how many frames
+// they computed on the Surface.
+int RunPasses(int passes, int simulationSpeed, int sourceSpeed) {
+    int frames = 0;
+    for (int pass = 0; pass < passes; ++pass) {
+        Pacer.BeginPass();
+        if (!Pacer.FrameDue(simulationSpeed)) continue;
+        StepFrame(Field, sourceSpeed, *Surface);
+        Pacer.FrameDone();
+        ++frames;
+    }
+    return frames;
+}
+
+// How many passes one frame takes at a simulation-speed position. (The core's own functions
+// of the same name and parameters have C++ linkage, so these two are named apart.)
+int PassesPerFrameAt(int simulationSpeed) { return PassesPerFrame(simulationSpeed); }
+
+// What the drawing area shows at a source-speed position, in German, as UTF-8; valid until
+// the next call.
+const char* DescribeScene(int sourceSpeed) {
+    Description = SceneDescription(sourceSpeed);
+    return Description.c_str();
+}
+
+}  // extern "C"

@@ -1,0 +1,13 @@
+// Starts Schallwandel in the page: the core, the form over it, the form's fit to the page
+// and, on the site, the worker that keeps it for offline use.
+import { LoadCore } from './Core.js';
+import { FitToViewport } from './FitToViewport.js';
+import { RegisterOffline } from './Offline.js';
+import { TForm1 } from './Unit1.js';
+
+const form = document.getElementById('Form1');
+FitToViewport(window, form, document.getElementById('PaintBox1'));
+new TForm1(window, await LoadCore());
+// The moment the drawing area first shows the Surface, for whoever measures the start.
+performance.mark('schallwandel-first-picture');
+RegisterOffline(window);
