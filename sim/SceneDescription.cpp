@@ -1,6 +1,6 @@
 #include "SceneDescription.h"
 
-#include "SpeedReadout.h"
+#include "SliderTexts.h"
 
 #include <cmath>
 #include <numbers>

@@ -1,6 +1,7 @@
 #include "Accessibility.h"
 
 #include "LineEditAccessible.h"
+#include "SliderTexts.h"
 #include "SourceSpeedAccessible.h"
 #include "Unit1.h"
 
@@ -35,13 +36,6 @@ QString SourceSpeedText(int position) {
     return SpeedReadout(position, QLocale().decimalPoint()) + " c";
 }
 
-QString SimulationSpeedText(int position, int maximum) {
-    QString text = QString::number(position) + " von " + QString::number(maximum);
-    if (position == 0) text += ", langsam";
-    if (position == maximum) text += ", schnell";
-    return text;
-}
-
 void DescribeSliderValues(QScrollBar* sourceSpeed, QScrollBar* simulationSpeed) {
     // Qt reports the new value to assistive technology before it signals valueChanged, so
     // a screen reader that says a changed description says it after the value.
@@ -50,7 +44,7 @@ void DescribeSliderValues(QScrollBar* sourceSpeed, QScrollBar* simulationSpeed) 
     };
     auto describeSimulation = [simulationSpeed](int position) {
         simulationSpeed->setAccessibleDescription(
-            SimulationSpeedText(position, simulationSpeed->maximum()));
+            QString::fromStdString(SimulationSpeedText(position, simulationSpeed->maximum())));
     };
     QObject::connect(sourceSpeed, &QScrollBar::valueChanged, sourceSpeed, describeSource);
     QObject::connect(simulationSpeed, &QScrollBar::valueChanged, simulationSpeed,

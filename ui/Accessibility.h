@@ -21,6 +21,3 @@ void DescribeSliderValues(QScrollBar* sourceSpeed, QScrollBar* simulationSpeed);
 // "0,500 c".
 QString SourceSpeedText(int position);
 
-// The simulation speed's position as spoken: "25 von 50", and at the ends the word written
-// there, "0 von 50, langsam" and "50 von 50, schnell".
-QString SimulationSpeedText(int position, int maximum);

@@ -4,7 +4,7 @@
 #include "Pacing.h"
 #include "RestoredFrame.h"
 #include "SceneDescription.h"
-#include "SpeedReadout.h"
+#include "SliderTexts.h"
 #include "Surface.h"
 
 #include <QCloseEvent>

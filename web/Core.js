@@ -14,6 +14,12 @@ export async function LoadCore() {
         RunPasses: module._RunPasses,
         PassesPerFrame: module._PassesPerFrameAt,
         SceneDescription: (sourceSpeed) => module.UTF8ToString(module._DescribeScene(sourceSpeed)),
+        // The read-out of a source-speed position with the given decimal point, "0,500".
+        SpeedReadout: (position, decimalPoint) =>
+            module.UTF8ToString(module._SourceSpeedReadout(position, decimalPoint.codePointAt(0))),
+        // A simulation-speed position as a screen reader says it, "25 von 50".
+        SimulationSpeedText: (position, maximum) =>
+            module.UTF8ToString(module._SimulationSpeedReadout(position, maximum)),
         // The Surface's bytes and size; valid after FormCreate.
         SurfacePixels: () => {
             const width = module._SurfacePixelWidth();

@@ -1,7 +1,7 @@
 // The page's form, TForm1, with the window's handlers: FormCreate, ScrollBar1Change and the
 // four buttons Start, Ende, Pause and Weiter, over the core in WebAssembly.
 import { AnimationLoop } from './AnimationLoop.js';
-import { DecimalPoint, SimulationSpeedText, SpeedReadout } from './SpeedReadout.js';
+import { DecimalPoint } from './DecimalPoint.js';
 import { TPaintBox } from './TPaintBox.js';
 import { TScrollBar } from './TScrollBar.js';
 
@@ -20,9 +20,9 @@ export class TForm1 {
             ['Button1', 'Button2', 'Button3', 'Button4'].map(control);
         this.decimalPoint = DecimalPoint(window.navigator.language);
         this.ScrollBar1 = new TScrollBar(control('ScrollBar1'),
-            (position) => `${SpeedReadout(position, this.decimalPoint)} c`);
+            (position) => `${core.SpeedReadout(position, this.decimalPoint)} c`);
         this.ScrollBar2 = new TScrollBar(control('ScrollBar2'),
-            (position, scrollBar) => SimulationSpeedText(position, scrollBar.Max));
+            (position, scrollBar) => core.SimulationSpeedText(position, scrollBar.Max));
         this.ScrollBar1.OnChange = () => this.ScrollBar1Change();
         this.Button1.addEventListener('click', () => this.Button1Click());
         this.Button2.addEventListener('click', () => this.Button2Click());
@@ -50,7 +50,7 @@ export class TForm1 {
     ScrollBar1Change() { this.ShowSpeed(); }
 
     ShowSpeed() {
-        this.Edit1.value = SpeedReadout(this.ScrollBar1.Position, this.decimalPoint);
+        this.Edit1.value = this.core.SpeedReadout(this.ScrollBar1.Position, this.decimalPoint);
         this.PaintBox1.Describe(this.core.SceneDescription(this.ScrollBar1.Position));
     }
 

@@ -4,6 +4,7 @@
 // without any glue of its own.
 #include "Pacing.h"
 #include "SceneDescription.h"
+#include "SliderTexts.h"
 #include "Surface.h"
 #include "WaveField.h"
 
@@ -15,7 +16,17 @@ namespace {
 WaveField Field;
 std::unique_ptr<TCanvas> Surface;
 FramePacer Pacer;
-std::string Description;  // the last scene description asked for, kept for the page to read
+std::string Text;  // the last text asked for, kept for the page to read
+
+// A Unicode code point as UTF-8.
+std::string Utf8(char32_t c) {
+    if (c < 0x80) return {char(c)};
+    if (c < 0x800) return {char(0xC0 | c >> 6), char(0x80 | (c & 0x3F))};
+    if (c < 0x10000)
+        return {char(0xE0 | c >> 12), char(0x80 | (c >> 6 & 0x3F)), char(0x80 | (c & 0x3F))};
+    return {char(0xF0 | c >> 18), char(0x80 | (c >> 12 & 0x3F)), char(0x80 | (c >> 6 & 0x3F)),
+            char(0x80 | (c & 0x3F))};
+}
 }  // namespace
 
 extern "C" {
@@ -61,11 +72,26 @@ int RunPasses(int passes, int simulationSpeed, int sourceSpeed) {
 // of the same name and parameters have C++ linkage, so these two are named apart.)
 int PassesPerFrameAt(int simulationSpeed) { return PassesPerFrame(simulationSpeed); }
 
-// What the drawing area shows at a source-speed position, in German, as UTF-8; valid until
-// the next call.
+// The texts below are UTF-8, each valid until the next call of any of them. (The core's own
+// functions of the same names and parameters have C++ linkage, so these are named apart.)
+
+// What the drawing area shows at a source-speed position, in German.
 const char* DescribeScene(int sourceSpeed) {
-    Description = SceneDescription(sourceSpeed);
-    return Description.c_str();
+    Text = SceneDescription(sourceSpeed);
+    return Text.c_str();
+}
+
+// The read-out of a source-speed position, written with the decimal point given as a
+// Unicode code point (the browser's language's).
+const char* SourceSpeedReadout(int position, int decimalPoint) {
+    Text = SpeedReadoutText(position, Utf8(char32_t(decimalPoint)));
+    return Text.c_str();
+}
+
+// A simulation-speed position as a screen reader says it, "25 von 50".
+const char* SimulationSpeedReadout(int position, int maximum) {
+    Text = SimulationSpeedText(position, maximum);
+    return Text.c_str();
 }
 
 }  // extern "C"
