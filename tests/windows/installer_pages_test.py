@@ -16,8 +16,10 @@ import subprocess
 import sys
 import time
 
-from desktop import Checks, Desktop, Unavailable, run
-from installer_test import WinePrefix, wait_for
+sys.dont_write_bytecode = True  # leave no cache in the source tree
+
+from desktop import Checks, Desktop, Unavailable, run  # noqa: E402
+from installer_test import WinePrefix, wait_for  # noqa: E402
 
 SCREEN = (1366, 768)
 GROWTH = 60  # pixels by which a text's control grows to show what of the text is cut off
