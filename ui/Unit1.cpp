@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QFont>
 #include <QFontDatabase>
+#include <QKeyEvent>
 #include <QLocale>
 #include <QScreen>
 #include <QWindow>
@@ -181,4 +182,16 @@ void TForm1::closeEvent(QCloseEvent* event) {
     // Weiter; a run begun then would keep the program going with no window to stop it.
     closed_ = true;
     QWidget::closeEvent(event);
+}
+
+void TForm1::keyPressEvent(QKeyEvent* event) {
+    // Return and Enter press the focused button, as Space does. The buttons are no default
+    // buttons, which take those keys themselves: a style may animate a default button
+    // (Windows' pulses it), and the window would never be idle.
+    auto* button = qobject_cast<QPushButton*>(focusWidget());
+    if (button && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        button->click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
