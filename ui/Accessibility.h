@@ -20,4 +20,3 @@ void DescribeSliderValues(QScrollBar* sourceSpeed, QScrollBar* simulationSpeed);
 // The source speed at a position as spoken: the read-out in the user's locale, with its unit,
 // "0,500 c".
 QString SourceSpeedText(int position);
-
