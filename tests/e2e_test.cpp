@@ -125,7 +125,7 @@ int main(int argc, char** argv) {
     QPoint client(left, top);
     const QRect origins(left - 64, top - 64, 129, 129);
     const auto grab = [&] {
-        const QImage shot = application.primaryScreen()->grabWindow(0).toImage();
+        QImage shot = application.primaryScreen()->grabWindow(0).toImage();
         client = FindLayout(shot, origins, false, client).value_or(client);
         return shot;
     };
