@@ -144,7 +144,7 @@ def marker_in(shot):
     return -1 if origin is None else marker_x(shot, origin)
 
 
-def travel(desktop, program, readouts):
+def travel(desktop, program, readouts, check):
     """Starts the source and lets it travel in short runs, each ended with Pause, until a
     paused picture shows it past x = 200, every slot having emitted, with room ahead for
     its fronts; returns that picture, or None after 180 s. The read-outs seen during the
@@ -161,7 +161,7 @@ def travel(desktop, program, readouts):
         time.sleep(seconds)
         readouts.add(program.readout())
         program.press("Pause")
-        if not wait_for(lambda: paused(program), 10):
+        if not check(wait_for(lambda: paused(program), 10), "Pause did not turn into Weiter"):
             return None
         time.sleep(0.3)  # the loop's last pass shows its picture
         shot = desktop.screenshot()
@@ -213,7 +213,7 @@ def main():
         # all the while, and the read-out stays.
         started, first_call = time.monotonic(), len(program.latencies)
         readouts = set()
-        shot = travel(desktop, program, readouts)
+        shot = travel(desktop, program, readouts, check)
         if not check(shot is not None, "the source did not get past x = 200 (travelled.png "
                                        "shows the last paused picture)"):
             end_with_ende(desktop, child, program, check)
