@@ -144,6 +144,14 @@ def marker_in(shot):
     return -1 if origin is None else marker_x(shot, origin)
 
 
+def blank(shot):
+    """Whether the picture's drawing area is all white: where weston falls far behind, Qt
+    repaints the whole window, and the drawing area shows its picture again only with the
+    loop's next copy."""
+    origin = window_origin(shot)
+    return origin is not None and set(drawing_area(shot, origin)) == {255}
+
+
 def travel(desktop, program, readouts, check):
     """Starts the source and lets it travel in short runs, each ended with Pause, until a
     paused picture shows it past x = 200, every slot having emitted, with room ahead for
@@ -240,8 +248,9 @@ def main():
               "the picture changed after Pause (paused.png, paused-later.png)")
 
         # Weiter goes on from there, in short runs ended with Pause, as the source may go
-        # fast; Ende ends the program.
-        resumed = marker
+        # fast: beyond the drawing area it has moved on too. A blank picture is no answer.
+        # Ende ends the program.
+        resumed, left = marker, False
         for run_number in range(10):
             program.press("Weiter")
             if run_number == 0:
@@ -255,10 +264,11 @@ def main():
             later = desktop.screenshot()
             artifacts.picture("resumed.png", later)
             resumed = marker_in(later)
-            if resumed != marker:
+            left = resumed < 0 and window_origin(later) is not None and not blank(later)
+            if resumed > marker or left or (0 <= resumed < marker):
                 break
-        check(resumed > marker, f"Weiter did not move the source on from x = {marker}: the "
-                                f"marker is at x = {resumed} (resumed.png)")
+        check(resumed > marker or left, f"Weiter did not move the source on from x = {marker}: "
+                                        f"the marker is at x = {resumed} (resumed.png)")
         end_with_ende(desktop, child, program, check)
         check_app_id(desktop, sys.argv[1], check)
     return check.failures
