@@ -77,17 +77,69 @@ def in_ci():
     return os.environ.get("CI", "").lower() not in ("", "0", "false")
 
 
-def run(main):
+class Artifacts:
+    """What explains a failed run: the pictures the test judged and the logs of the display
+    server, the window manager and the program, in artifacts/<test name>/ below the working
+    directory (the build's tests folder under CTest). Emptied as the test starts, written
+    as the test goes (so that a test ended for taking too long leaves them too), named when
+    the test fails and removed when it passes."""
+
+    def __init__(self):
+        self.folder = None  # none outside run(): the desktop keeps its logs to itself
+
+    def open(self, name):
+        self.folder = os.path.abspath(os.path.join("artifacts", name))
+        shutil.rmtree(self.folder, ignore_errors=True)
+        os.makedirs(self.folder)
+
+    def path(self, name):
+        """Where a file of the run goes, or None outside run()."""
+        return os.path.join(self.folder, name) if self.folder else None
+
+    def picture(self, name, image):
+        """Keeps a picture (a PIL image) under the name, which ends in .png."""
+        if self.folder:
+            image.save(self.path(name))
+
+    def close(self, failed):
+        """Names what was kept after a failure; removes it all after a pass."""
+        if not self.folder:
+            return
+        kept = sorted(os.listdir(self.folder)) if os.path.isdir(self.folder) else []
+        if failed and kept:
+            print(f"The pictures and logs of this run are in {self.folder}: " + ", ".join(kept),
+                  flush=True)
+        else:
+            shutil.rmtree(self.folder, ignore_errors=True)
+            try:
+                os.removedirs(os.path.dirname(self.folder))  # artifacts/ itself, once empty
+            except OSError:
+                pass
+        self.folder = None
+
+
+artifacts = Artifacts()
+
+
+def run(main, name=None):
     """Runs main() and returns the process status: its failure count as 0 or 1, or SKIPPED
-    when the desktop cannot be set up on a developer's machine (a failure in CI)."""
+    when the desktop cannot be set up on a developer's machine (a failure in CI). What the
+    run leaves for a failure report goes to artifacts/NAME, the script's name unless told."""
+    import __main__
+    artifacts.open(name or os.path.splitext(os.path.basename(__main__.__file__))[0])
+    failed = True
     try:
         failures = main()
+        failed = bool(failures)
     except Unavailable as why:
         if in_ci():
             print(f"FAIL: {why}", flush=True)
             return 1
+        failed = False
         print(f"SKIPPED: {why}", flush=True)
         return SKIPPED
+    finally:
+        artifacts.close(failed)
     print("FAILED" if failures else "PASSED", flush=True)
     return 1 if failures else 0
 
@@ -189,6 +241,11 @@ class Desktop:
         """A file or folder in the desktop's private folder."""
         return os.path.join(self.folder, name)
 
+    def log_path(self, name):
+        """Where the desktop's log of that name is: among the run's artifacts, so that it
+        outlives the desktop, or else in the private folder."""
+        return artifacts.path(name) or self.path(name)
+
     def _require(self):
         missing = _packages_missing(dict(PROGRAMS, **DISPLAY_PROGRAMS[self.platform]))
         if self.screen_reader:
@@ -221,7 +278,7 @@ class Desktop:
     def _spawn(self, command, env, log, **options):
         # Should this process be killed outright, its children die with it, and the buses'
         # detached processes end once the session bus has gone.
-        with open(self.path(log), "ab") as output:
+        with open(self.log_path(log), "ab") as output:
             child = subprocess.Popen(command, env=env, cwd=self.folder, stdin=subprocess.DEVNULL,
                                      stdout=output, stderr=subprocess.STDOUT,
                                      preexec_fn=lambda: LIBC.prctl(PR_SET_PDEATHSIG,
@@ -233,7 +290,7 @@ class Desktop:
     def log(self, name, lines=20):
         """The last lines of one of the desktop's logs, for a failure report."""
         try:
-            with open(self.path(name), errors="replace") as log:
+            with open(self.log_path(name), errors="replace") as log:
                 return "".join(log.readlines()[-lines:])
         except OSError:
             return ""

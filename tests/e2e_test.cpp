@@ -5,6 +5,8 @@
 //   e2e_test PROGRAM DESKTOP_ENTRY
 // Exits with 77, which CTest reports as skipped, when no X server can be started here, and
 // fails instead in CI, where the set-up installs one.
+#include "Artifacts.h"
+#include "LayoutProbes.h"
 #include "ScreenRow.h"
 #include "Unit1.h"
 #include "XServer.h"
@@ -90,8 +92,9 @@ int main(int argc, char** argv) {
         std::printf("SKIPPED: no X server here (Xvfb, xdotool or xprop is not installed)\n");
         return unavailable;
     }
+    const Artifacts artifacts("e2e_test");
     QProcess server;
-    if (!StartXServer(server, xvfb, {1280, 1024})) return unavailable;
+    if (!StartXServer(server, xvfb, {1280, 1024}, artifacts.Path("xvfb.log"))) return unavailable;
     qputenv("LC_ALL", "C");
     int count = 1;
     QApplication application(count, argv);  // for the screenshots, on the same display
@@ -101,11 +104,14 @@ int main(int argc, char** argv) {
         server.waitForFinished(5000);
     };
     QProcess schallwandel;
+    schallwandel.setProcessChannelMode(QProcess::MergedChannels);
+    schallwandel.setStandardOutputFile(artifacts.Path("program.log"));
     schallwandel.start(program, {});
     const QString window =
         RunTool(xdotool, {"search", "--sync", "--onlyvisible", "--name", "Schallwandel"})
             .section('\n', 0, 0);
-    if (window.isEmpty()) return shutDown(), Fail("the window did not appear");
+    if (window.isEmpty())
+        return shutDown(), artifacts.Close(true), Fail("the window did not appear");
     int failures = CheckDesktopIdentity(xprop, window, argv[2]);
     QThread::msleep(500);
     int left = 0, top = 0;
@@ -114,13 +120,32 @@ int main(int argc, char** argv) {
         if (line.startsWith("X=")) left = line.mid(2).toInt();
         if (line.startsWith("Y=")) top = line.mid(2).toInt();
     }
-    const auto click = [&](QPoint at) {
-        RunTool(xdotool, {"mousemove", QString::number(left + at.x()),
-                          QString::number(top + at.y()), "click", "1"});
-    };
+    // The window is found in every picture judged, near where the X server last put it: it
+    // may still move after it has first been mapped. Clicks go where it was found last.
+    QPoint client(left, top);
+    const QRect origins(left - 64, top - 64, 129, 129);
     const auto grab = [&] {
-        return application.primaryScreen()->grabWindow(0, left, top, 1050, 650).toImage();
+        QImage shot = application.primaryScreen()->grabWindow(0).toImage();
+        client = FindLayout(shot, origins, false, client).value_or(client);
+        return shot;
     };
+    const auto marker = [&] {
+        const QImage shot = grab();
+        return MarkerX(MiddleRow(shot, client));
+    };
+    const auto click = [&](QPoint at) {
+        RunTool(xdotool, {"mousemove", QString::number(client.x() + at.x()),
+                          QString::number(client.y() + at.y()), "click", "1"});
+    };
+    bool shown = false;
+    for (int tries = 0; tries < 50 && !shown; ++tries) {
+        const QImage shot = application.primaryScreen()->grabWindow(0).toImage();
+        artifacts.Picture("opened.png", shot);
+        if (const auto found = FindLayout(shot, origins, true)) client = *found, shown = true;
+        if (!shown) QThread::msleep(200);
+    }
+    if (!shown) failures += Fail("the window's layout is not on the screen (opened.png)");
+    std::printf("client area at (%d, %d) on the screen\n", client.x(), client.y());
 
     // A click on the source-speed slider's thumb, at its left end, gives it the focus
     // without moving it; 16 steps to the right make 0.5 c.
@@ -137,13 +162,13 @@ int main(int argc, char** argv) {
     int markerX = -1;
     for (int tries = 0; tries < 300 && markerX < 200; ++tries) {
         QThread::msleep(200);
-        markerX = MarkerX(MiddleRow(grab()));
+        markerX = marker();
     }
     click({120 + 40, 552 + 24});  // Pause
     QThread::msleep(500);
     shot = grab();
-    shot.save("e2e_screenshot.png");
-    const std::vector<int> row = MiddleRow(shot);
+    artifacts.Picture("paused.png", shot);
+    const std::vector<int> row = MiddleRow(shot, client);
     markerX = MarkerX(row);
     std::printf("marker at x = %d\n", markerX);
 
@@ -159,7 +184,8 @@ int main(int argc, char** argv) {
     TForm1 reference;
     reference.ScrollBar1->setValue(16);
     const QImage expected = reference.Edit1->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    const QImage readout = shot.copy(QRect(608, 548, 41, 20)).convertToFormat(QImage::Format_RGB32);
+    const QImage readout =
+        shot.copy(QRect(608, 548, 41, 20).translated(client)).convertToFormat(QImage::Format_RGB32);
     if (reference.Edit1->text() != "0.500" || readout != expected)
         failures += Fail("the read-out does not show 0.500");
 
@@ -169,7 +195,7 @@ int main(int argc, char** argv) {
     bool resumed = false;
     for (int tries = 0; tries < 50 && !resumed; ++tries) {
         QThread::msleep(200);
-        resumed = MarkerX(MiddleRow(grab())) > markerX;
+        resumed = marker() > markerX;
     }
     if (!resumed) failures += Fail("Weiter did not resume the run");
     click({208 + 40, 552 + 24});  // Ende
@@ -179,7 +205,9 @@ int main(int argc, char** argv) {
     } else if (schallwandel.exitStatus() != QProcess::NormalExit || schallwandel.exitCode() != 0) {
         failures += Fail(QString("the program ended with status %1").arg(schallwandel.exitCode()));
     }
+    if (failures) artifacts.Picture("last.png", grab());
     shutDown();
+    artifacts.Close(failures > 0);
     std::printf("%s\n", failures ? "FAILED" : "PASSED");
     return failures ? 1 : 0;
 }

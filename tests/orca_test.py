@@ -114,7 +114,7 @@ def start_orca(desktop, env):
     # then it is tried again a little later.
     for _ in range(30):
         orca = desktop.start_beside(["orca", "-u", settings, "--debug-file",
-                                     desktop.path("orca.debug")], env, "orca.log")
+                                     desktop.log_path("orca.debug")], env, "orca.log")
         wait_for(lambda: orca.poll() is not None or orca_listens(desktop), 60, step=0.2)
         if orca.poll() is None and orca_listens(desktop):
             return orca
@@ -138,7 +138,7 @@ def stop_orca(desktop, orca, check):
         except subprocess.TimeoutExpired:
             pass
     check(orca.poll() is not None, "Orca did not end on SIGTERM; its log may be cut short")
-    with open(desktop.path("orca.debug"), errors="replace") as log:
+    with open(desktop.log_path("orca.debug"), errors="replace") as log:
         # SPEECH OUTPUT: 'Start Druckknopf.'{'established': False}, the voice after the text
         return re.findall(r"SPEECH OUTPUT: '(.*?)' ?\{", log.read())
 

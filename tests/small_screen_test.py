@@ -16,7 +16,7 @@ import subprocess
 import sys
 import time
 
-from desktop import SKIPPED, Checks, Desktop, Unavailable, run
+from desktop import SKIPPED, Checks, Desktop, Unavailable, artifacts, run
 from screen_reader import READOUT, SIMULATION_SPEED, SOURCE_SPEED, find_program, wait_for
 
 try:
@@ -148,8 +148,12 @@ class Screen:
                      "click", "1")
 
     def save(self, folder, screen, what):
+        """Keeps the screen's picture as a control is reached: among the run's artifacts,
+        and in the folder if one is given."""
+        picture = self.picture()
+        artifacts.picture(f"reach-{what}.png", picture)
         if folder:
-            self.picture().save(os.path.join(folder, f"reach-{screen}-{what}.png"))
+            picture.save(os.path.join(folder, f"reach-{screen}-{what}.png"))
 
 
 def value(screen, name):
@@ -192,11 +196,21 @@ def label_shows(screen, name):
 def reach_every_control(desktop, program, child, name, folder, check):
     screen = Screen(desktop, program)
     check(bool(screen.scroll_bars()), f"{name}: the window shows no scroll bar")
-    origin = screen.origin()
-    for control, (_, left, top, _, _) in PLACES.items():
-        box = screen.accessible(control).queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-        check((box.x - left, box.y - top) == origin,
-              f"{name}: {control} lies at ({box.x}, {box.y}), not at its stored place")
+
+    def misplaced():
+        """The controls away from their stored places, asked in one go: the window manager
+        may still be placing the window as it opens."""
+        origin = screen.origin()
+        found = []
+        for control, (_, left, top, _, _) in PLACES.items():
+            box = screen.accessible(control).queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+            if (box.x - left, box.y - top) != origin:
+                found.append(f"{control} at ({box.x}, {box.y})")
+        return found
+
+    wait_for(lambda: not misplaced(), 10)
+    for control in misplaced():
+        check(False, f"{name}: {control}, not at its stored place")
 
     # The keyboard alone: each control comes into view as Tab gives it the focus, from
     # Start, which has it as the window opens.
@@ -308,4 +322,6 @@ def screen_width(program):
 
 
 if __name__ == "__main__":
-    sys.exit(run(main))
+    # Each screen's process keeps its artifacts in a folder of its own.
+    sys.exit(run(main, "small_screen_test" + ("/" + sys.argv[-1] if "--screen" in sys.argv
+                                               else "")))

@@ -10,7 +10,7 @@ import re
 import sys
 import time
 
-from desktop import Checks, Desktop, run
+from desktop import Checks, Desktop, artifacts, run
 from screen_reader import (SOURCE_SPEED, end_with_ende, open_program, paused, running,
                            wait_for)
 
@@ -127,7 +127,7 @@ def check_app_id(desktop, path, check):
     child = desktop.start(path, accessible=False, env={"WAYLAND_DEBUG": "1"}, log="wayland.log")
 
     def asked():
-        with open(desktop.path("wayland.log"), errors="replace") as log:
+        with open(desktop.log_path("wayland.log"), errors="replace") as log:
             return SET_APP_ID.findall(log.read())
 
     app_ids = wait_for(asked, 30, step=0.2)
@@ -135,6 +135,58 @@ def check_app_id(desktop, path, check):
     child.wait(10)
     print(f"xdg_toplevel.set_app_id: {app_ids}", flush=True)
     check(app_ids == [APP_ID], f"the window's app id is {app_ids}, not {APP_ID!r}")
+
+
+def marker_in(shot):
+    """The x of the source marker in a picture, the window found in that picture; -1 where
+    there is no marker or no window."""
+    origin = window_origin(shot)
+    return -1 if origin is None else marker_x(shot, origin)
+
+
+def blank(shot):
+    """Whether the picture's drawing area is all white: where weston falls far behind, Qt
+    repaints the whole window, and the drawing area shows its picture again only with the
+    loop's next copy."""
+    origin = window_origin(shot)
+    return origin is not None and set(drawing_area(shot, origin)) == {255}
+
+
+def travel(desktop, program, readouts, check):
+    """Starts the source and lets it travel in short runs, each ended with Pause, until a
+    paused picture shows it past x = 200, every slot having emitted, with room ahead for
+    its fronts; returns that picture, or None after 180 s. The read-outs seen during the
+    runs go into readouts.
+    The loop's pace is whatever a pass costs, and while weston falls far behind the program
+    (a cold and busy start) the source can cross the whole drawing area between two
+    pictures, and a picture can miss the drawing area's copy: a run that took the source
+    beyond reach starts again with Start, half as long, and so does one whose pictures have
+    not shown the marker for a while (the first frame comes only after a few passes)."""
+    seconds, unseen, seen = 0.4, 0, False
+    program.press("Start")
+    deadline = time.monotonic() + 180
+    while time.monotonic() < deadline:
+        time.sleep(seconds)
+        readouts.add(program.readout())
+        program.press("Pause")
+        if not check(wait_for(lambda: paused(program), 10), "Pause did not turn into Weiter"):
+            return None
+        time.sleep(0.3)  # the loop's last pass shows its picture
+        shot = desktop.screenshot()
+        artifacts.picture("travelled.png", shot)
+        marker = marker_in(shot)
+        if 200 <= marker <= 900:
+            return shot
+        unseen = unseen + 1 if marker < 0 else 0
+        if marker > 900 or (marker < 0 and seen) or unseen == 8:
+            seconds, unseen, seen = max(seconds / 2, 0.05), 0, False
+            print(f"the source went out of sight; from the start again in runs of "
+                  f"{seconds:.2f} s", flush=True)
+            program.press("Start")
+        else:
+            seen = seen or marker >= 0
+            program.press("Weiter")
+    return None
 
 
 def main():
@@ -145,11 +197,14 @@ def main():
             return check.failures
         child, program = opened
 
-        # The window is found in the picture once two pictures in a row show it the same.
+        # The layout is judged once two pictures in a row show the window the same. Every
+        # picture judged later finds the window anew: on a cold and busy start weston's
+        # panel comes late, and the window can take its final place under it later still.
         shots = []
 
         def settled():
             shots.append(desktop.screenshot())
+            artifacts.picture("opened.png", shots[-1])
             return (window_origin(shots[-1]) is not None and len(shots) > 1 and
                     shots[-1].tobytes() == shots[-2].tobytes())
 
@@ -164,25 +219,19 @@ def main():
 
         # Start, and let the source travel until every slot has emitted; the bus answers
         # all the while, and the read-out stays.
-        program.press("Start")
         started, first_call = time.monotonic(), len(program.latencies)
         readouts = set()
-
-        def travelled():
-            readouts.add(program.readout())
-            return marker_x(desktop.screenshot(), origin) >= 200
-
-        # A few seconds on a quiet machine; the bound only guards against a hang, and under
-        # weston on a machine busy with the other tests a pass can take twenty times longer.
-        check(wait_for(travelled, 180, step=0.2), "the source did not get past x = 200")
+        shot = travel(desktop, program, readouts, check)
+        if not check(shot is not None, "the source did not get past x = 200 (travelled.png "
+                                       "shows the last paused picture)"):
+            end_with_ende(desktop, child, program, check)
+            return check.failures
         print(f"the source passed x = 200 after {time.monotonic() - started:.1f} s; while "
               f"the loop ran, {program.report(first_call)}", flush=True)
         check(readouts == {"0.500"}, f"the read-out showed {sorted(readouts)} during the run")
-        program.press("Pause")
-        check(wait_for(lambda: paused(program), 10), "Pause did not turn into Weiter")
-        time.sleep(0.3)  # the loop's last pass shows its picture
-        shot = desktop.screenshot()
-        shot.save("wayland_screenshot.png")
+        artifacts.picture("paused.png", shot)
+        origin = window_origin(shot)
+        print(f"window at {origin} in the paused picture", flush=True)
         row = middle_row(shot, origin)
         marker = marker_x(shot, origin)
         ahead, behind = crossings(row, marker + 4, 1000), crossings(row, 0, marker - 3)
@@ -191,16 +240,35 @@ def main():
         check(gaps_about(ahead, 16), "the fronts ahead are not 16 pixels apart")
         check(gaps_about(behind, 48), "the fronts behind are not 48 pixels apart")
         time.sleep(1)
-        check(drawing_area(desktop.screenshot(), origin) == drawing_area(shot, origin),
-              "the picture changed after Pause")
+        later = desktop.screenshot()
+        artifacts.picture("paused-later.png", later)
+        later_origin = window_origin(later)
+        check(later_origin is not None and
+              drawing_area(later, later_origin) == drawing_area(shot, origin),
+              "the picture changed after Pause (paused.png, paused-later.png)")
 
-        # Weiter goes on from there; Pause stops again; Ende ends the program.
-        program.press("Weiter")
-        check(wait_for(lambda: running(program), 10), "Weiter did not turn into Pause")
-        check(wait_for(lambda: marker_x(desktop.screenshot(), origin) > marker, 10,
-                       step=0.2), "Weiter did not move the source on")
-        program.press("Pause")
-        check(wait_for(lambda: paused(program), 10), "Pause did not turn into Weiter again")
+        # Weiter goes on from there, in short runs ended with Pause, as the source may go
+        # fast: beyond the drawing area it has moved on too. A blank picture is no answer.
+        # Ende ends the program.
+        resumed, left = marker, False
+        for run_number in range(10):
+            program.press("Weiter")
+            if run_number == 0:
+                check(wait_for(lambda: running(program), 10), "Weiter did not turn into Pause")
+            time.sleep(0.1)
+            program.press("Pause")
+            if not check(wait_for(lambda: paused(program), 10),
+                         "Pause did not turn into Weiter again"):
+                break
+            time.sleep(0.3)  # the loop's last pass shows its picture
+            later = desktop.screenshot()
+            artifacts.picture("resumed.png", later)
+            resumed = marker_in(later)
+            left = resumed < 0 and window_origin(later) is not None and not blank(later)
+            if resumed > marker or left or (0 <= resumed < marker):
+                break
+        check(resumed > marker or left, f"Weiter did not move the source on from x = {marker}: "
+                                        f"the marker is at x = {resumed} (resumed.png)")
         end_with_ende(desktop, child, program, check)
         check_app_id(desktop, sys.argv[1], check)
     return check.failures

@@ -15,6 +15,12 @@ for tool in Xvfb openbox xdotool wmctrl xprop xwininfo; do
     fi
 done
 
+# The logs of Xvfb, openbox and the program on each screen, kept in the working directory's
+# artifacts/ (the build's tests folder under CTest) and named when the test fails.
+artifacts=$PWD/artifacts/window_placement_test
+rm -rf "$artifacts"
+mkdir -p "$artifacts"
+
 pids=()
 cleanup() {
     ((${#pids[@]} == 0)) || kill "${pids[@]}" 2>/dev/null || true
@@ -55,14 +61,15 @@ for screen in 1600x1000:"138 337 1119 1117" 1366x768:"138 0 1119 768" 1280x720:"
     pids=()
     # -noreset: a wmctrl probe that leaves before openbox has connected would otherwise make
     # Xvfb start over under openbox's connection.
-    exec {displayfd}< <(Xvfb -screen 0 "${size}x24" -nolisten tcp -noreset -displayfd 1 2>/dev/null)
+    exec {displayfd}< <(Xvfb -screen 0 "${size}x24" -nolisten tcp -noreset -displayfd 1 \
+        2>"$artifacts/$size-xvfb.log")
     pids+=($!)
     read -r -t 10 number <&$displayfd || { fail "$size: Xvfb did not start"; continue; }
     export DISPLAY=:$number
-    openbox >/dev/null 2>&1 &
+    openbox >"$artifacts/$size-openbox.log" 2>&1 &
     pids+=($!)
     eventually wmctrl -m >/dev/null 2>&1 || { fail "$size: openbox did not start"; cleanup; continue; }
-    "$program" 2>/dev/null &
+    "$program" >"$artifacts/$size-program.log" 2>&1 &
     pids+=($!)
     window=$(timeout 10 xdotool search --sync --onlyvisible --name Schallwandel | head -n 1 || true)
     if [[ -z $window ]]; then
@@ -85,5 +92,11 @@ for screen in 1600x1000:"138 337 1119 1117" 1366x768:"138 0 1119 768" 1280x720:"
     cleanup
     exec {displayfd}<&-
 done
-((failures == 0)) && echo PASSED
+if ((failures == 0)); then
+    rm -rf "$artifacts"
+    rmdir "$PWD/artifacts" 2>/dev/null || true
+    echo PASSED
+else
+    echo "The logs of this run are in $artifacts: $(ls "$artifacts" | tr '\n' ' ')"
+fi
 exit $((failures > 0))

@@ -9,6 +9,7 @@
 //   wine_e2e_test WINE_RUN PROGRAM.exe
 // WINE_RUN is the build's wine-run.sh; the program finds its DLLs in its own folder.
 // Exits with 77 (skipped) when Xvfb, xdotool or Wine are missing outside CI.
+#include "../Artifacts.h"
 #include "../LayoutProbes.h"
 #include "../ScreenRow.h"
 #include "../XServer.h"
@@ -51,29 +52,9 @@ bool Check(bool passed, const QString& what) {
     return passed;
 }
 
-// Where the window's client area starts on the screenshot: the place at which every probe
-// of the layout holds, looked for near the desktop's top left corner (the window's frame
-// and title bar come first); nothing when the layout is not there.
-std::optional<QPoint> FindClientArea(const QImage& shot) {
-    for (int y = 0; y < 60; ++y)
-        for (int x = 0; x < 40; ++x) {
-            const bool all = std::all_of(
-                std::begin(layoutProbes), std::end(layoutProbes), [&](const LayoutProbe& p) {
-                    const QPoint at = p.at + QPoint(x, y);
-                    return shot.valid(at) && shot.pixel(at) == qRgb(p.gray, p.gray, p.gray);
-                });
-            if (all) return QPoint(x, y);
-        }
-    return std::nullopt;
-}
-
-// Whether the form shows at client on the screenshot, whatever the drawing area holds: the
-// probes of the layout outside the drawing area (the white ones are inside).
-bool FormShown(const QImage& shot, QPoint client) {
-    return std::all_of(std::begin(layoutProbes), std::end(layoutProbes), [&](const LayoutProbe& p) {
-        return p.gray == 255 || shot.pixel(p.at + client) == qRgb(p.gray, p.gray, p.gray);
-    });
-}
+// Where the window's client area may start on the screenshot: near the desktop's top left
+// corner, the window's frame and title bar first.
+constexpr QRect clientOrigins(0, 0, 40, 60);
 
 // The leftmost and rightmost column in which two pictures of the same size differ; nothing
 // when they are the same.
@@ -125,16 +106,30 @@ public:
         process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process_.start("bash", {wineRun_, program_});
         // A cold start of Wine takes a few seconds, more on a loaded machine.
-        return Eventually([&] { return (client_ = FindClientArea(Shot())).has_value(); }, 60);
+        return Eventually(
+            [&] { return (client_ = FindLayout(Shot(), clientOrigins, true)).has_value(); }, 60);
     }
 
-    QImage Shot() const {
-        return QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(
+    QImage Shot() {
+        last_ = QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(
             QImage::Format_RGB32);
+        return last_;
     }
-    QImage Part(const QImage& shot, QRect r) const { return shot.copy(r.translated(*client_)); }
+    // The last screenshot taken, for a failure report.
+    const QImage& Last() const { return last_; }
+    // Where the client area starts on this screenshot: the window is found in every picture
+    // judged, as it may still move after it has first shown its layout; where the form does
+    // not show, where it was last found.
+    QPoint ClientIn(const QImage& shot) {
+        client_ = FindLayout(shot, clientOrigins, false, client_).value_or(*client_);
+        return *client_;
+    }
+    QImage Part(const QImage& shot, QRect r) { return shot.copy(r.translated(ClientIn(shot))); }
     QPoint Client() const { return *client_; }
-    int Marker() const { return MarkerX(MiddleRow(Shot(), *client_)); }
+    int Marker() {
+        const QImage shot = Shot();
+        return MarkerX(MiddleRow(shot, ClientIn(shot)));
+    }
 
     void ClickAtScreen(QPoint at) const {
         RunTool(xdotool_,
@@ -166,6 +161,7 @@ private:
     QString wineRun_, program_, prefix_, xdotool_;
     QProcess process_;
     std::optional<QPoint> client_;
+    QImage last_;
 };
 
 void CheckEnd(Session& session, const QString& how, const QString& prefix) {
@@ -181,9 +177,10 @@ void CheckEnd(Session& session, const QString& how, const QString& prefix) {
 }
 
 // Start at 0.5 c, a second Start, the fronts, Pause and Weiter, the close box.
-void FirstRun(Session& s, const QString& prefix) {
+void FirstRun(Session& s, const QString& prefix, const Artifacts& artifacts) {
     const QImage opened = s.Shot();
-    opened.save("wine_e2e_opened.png");
+    artifacts.Picture("opened.png", opened);
+    s.ClientIn(opened);
     // Maximized: the client area starts at the desktop's left edge, and the form's gray
     // reaches the desktop's right and bottom edges.
     const QPoint farCorner(desktop.width() - 1, desktop.height() - 1);
@@ -228,9 +225,9 @@ void FirstRun(Session& s, const QString& prefix) {
     s.Click(pauseOrWeiter);  // Pause
     QThread::msleep(500);
     const QImage paused = s.Shot();
-    paused.save("wine_e2e_paused.png");
+    artifacts.Picture("paused.png", paused);
     Check(s.Part(paused, pauseCaption) != pauseShown, "Pause did not turn into Weiter");
-    const std::vector<int> row = MiddleRow(paused, s.Client());
+    const std::vector<int> row = MiddleRow(paused, s.ClientIn(paused));
     marker = MarkerX(row);
     const std::vector<int> ahead = Crossings(row, marker + 4, 1000);
     const std::vector<int> behind = Crossings(row, 0, marker - 3);
@@ -247,7 +244,11 @@ void FirstRun(Session& s, const QString& prefix) {
     const QPoint closeBox(desktop.width() - 10, s.Client().y() / 2);
     s.ClickAtScreen(closeBox);
     marker = s.Marker();
-    Check(Eventually([&] { return s.Marker() > marker; }, 10) && FormShown(s.Shot(), s.Client()),
+    const auto formShown = [&] {
+        const QImage shot = s.Shot();
+        return LayoutAt(shot, s.ClientIn(shot), false);
+    };
+    Check(Eventually([&] { return s.Marker() > marker; }, 10) && formShown(),
           "the close box stopped the run");
     // After Pause the requested close goes through.
     s.Click(pauseOrWeiter);
@@ -304,9 +305,9 @@ QImage SettledDrawingArea(const std::function<QImage()>& shoot, int y, qreal sca
 }
 
 // Prints the drawing area's non-white pixels before and after, and checks that it shows
-// the paused picture again.
-// On a failure both pictures are saved, named after the case.
-void ComparePaused(const QString& how, const QImage& paused, const QImage& after) {
+// the paused picture again. On a failure both pictures are kept, named after the case.
+void ComparePaused(const QString& how, const QImage& paused, const QImage& after,
+                   const Artifacts& artifacts) {
     std::printf("%s: non-white pixels in the drawing area before %d, after %d\n", qPrintable(how),
                 NonWhite(paused), after.isNull() ? 0 : NonWhite(after));
     const bool same =
@@ -314,10 +315,9 @@ void ComparePaused(const QString& how, const QImage& paused, const QImage& after
         Check(after == paused,
               how + ": the drawing area does not show the paused picture any more");
     if (!same) {
-        const QString name =
-            "wine_e2e_" + QString(how).replace(QRegularExpression("[^a-z0-9]+"), "-");
-        paused.save(name + "-before.png");
-        if (!after.isNull()) after.save(name + "-after.png");
+        const QString name = QString(how).replace(QRegularExpression("[^a-z0-9]+"), "-");
+        artifacts.Picture(name + "-before.png", paused);
+        if (!after.isNull()) artifacts.Picture(name + "-after.png", after);
     }
 }
 
@@ -343,7 +343,7 @@ void StartAndPause(const QString& xdotool) {
 // Paused on the large desktop: minimized and restored with the title bar's boxes, and
 // covered by Wine's Notepad until it ends.
 void PausedPictureStays(Session& s, const QString& prefix, const QString& wine,
-                        const QString& xdotool) {
+                        const QString& xdotool, const Artifacts& artifacts) {
     const int row = s.Client().y() + 24 + 250;  // the drawing area's middle row
     const auto shoot = [&] { return s.Shot(); };
     s.Click(QPoint(524, 274));  // the drawing area takes no focus: Start keeps it
@@ -355,12 +355,12 @@ void PausedPictureStays(Session& s, const QString& prefix, const QString& wine,
     // The minimize box left of the maximize and the close box; minimized, the window
     // leaves a title bar at the desktop's bottom left, whose first box restores it.
     s.ClickAtScreen(QPoint(desktop.width() - 46, s.Client().y() / 2));
-    Check(Eventually([&] { return !FormShown(s.Shot(), s.Client()); }, 10),
+    Check(Eventually([&] { return !LayoutAt(s.Shot(), s.Client(), false); }, 10),
           "the minimize box did not minimize the window");
     s.ClickAtScreen(QPoint(111, desktop.height() - 11));
-    Check(Eventually([&] { return FormShown(s.Shot(), s.Client()); }, 10),
+    Check(Eventually([&] { return LayoutAt(s.Shot(), s.Client(), false); }, 10),
           "the restore box did not restore the window");
-    ComparePaused("minimized and restored", paused, SettledDrawingArea(shoot, row, 1));
+    ComparePaused("minimized and restored", paused, SettledDrawingArea(shoot, row, 1), artifacts);
 
     // Weiter and Pause again, for a picture of this case's own. Notepad opens over the
     // window's top left, in the same prefix and desktop; it is ended by its process id.
@@ -386,14 +386,15 @@ void PausedPictureStays(Session& s, const QString& prefix, const QString& wine,
     if (!notepad.waitForFinished(10000)) notepad.kill();
     notepad.waitForFinished();
     ComparePaused("covered by Notepad and uncovered", pausedAgain,
-                  SettledDrawingArea(shoot, row, 1));
+                  SettledDrawingArea(shoot, row, 1), artifacts);
 }
 
 // Paused, maximized on a small desktop at 125 % (120 pixels per inch), where the view
 // scrolls: the wheel over the drawing area scrolls it to the bottom before Start (where the
 // focus on each control keeps it), and paused, to the top and back to the bottom.
 void PausedPictureStaysScrolled(const QString& wineRun, const QString& program,
-                                const QString& prefix, const QString& xdotool) {
+                                const QString& prefix, const QString& xdotool,
+                                const Artifacts& artifacts) {
     constexpr qreal scale = 1.25;
     constexpr int row = 300;  // in the drawing area at either end of the view
     QProcess process;
@@ -431,7 +432,7 @@ void PausedPictureStaysScrolled(const QString& wineRun, const QString& program,
                   "scrolled to the top, the drawing area shows no fronts");
             wheel("5");  // down
             ComparePaused("scrolled up and down again at 125 %", paused,
-                          SettledDrawingArea(shoot, row, scale));
+                          SettledDrawingArea(shoot, row, scale), artifacts);
         }
     }
     process.terminate();  // the wrapper ends the prefix's wineserver on its way out
@@ -457,8 +458,10 @@ int main(int argc, char** argv) {
         std::printf("SKIPPED: Xvfb, xdotool or wine is not installed\n");
         return unavailable;
     }
+    const Artifacts artifacts("wine_e2e_test");
     QProcess server;
-    if (!StartXServer(server, xvfb, desktop.expandedTo(smallDesktop))) return unavailable;
+    if (!StartXServer(server, xvfb, desktop.expandedTo(smallDesktop), artifacts.Path("xvfb.log")))
+        return unavailable;
     int count = 1;
     QApplication application(count, argv);  // for the screenshots, on the same display
 
@@ -467,11 +470,11 @@ int main(int argc, char** argv) {
         const QString prefix = prefixes.filePath("first");
         Session session(wineRun, program, prefix, xdotool);
         if (Check(session.Open(), "the window did not show its layout")) {
-            FirstRun(session, prefix);
+            FirstRun(session, prefix, artifacts);
         } else {
-            session.Shot().save("wine_e2e_failed.png");
             session.Kill();
         }
+        if (failures) artifacts.Picture("first-last.png", session.Last());
     }
     {
         // Ende during a run ends the program, with status 0.
@@ -485,13 +488,14 @@ int main(int argc, char** argv) {
         } else {
             session.Kill();
         }
+        if (failures) artifacts.Picture("second-last.png", session.Last());
     }
     {
         // The paused picture after minimize and restore, and under Notepad.
         const QString prefix = prefixes.filePath("paused");
         Session session(wineRun, program, prefix, xdotool);
         if (Check(session.Open(), "the window did not show its layout for the paused picture")) {
-            PausedPictureStays(session, prefix, wine, xdotool);
+            PausedPictureStays(session, prefix, wine, xdotool, artifacts);
             session.Click(ende);
             CheckEnd(session, "Ende while paused", prefix);
         } else {
@@ -499,9 +503,10 @@ int main(int argc, char** argv) {
         }
     }
     // The paused picture scrolled on a small desktop at 125 %.
-    PausedPictureStaysScrolled(wineRun, program, prefixes.filePath("scrolled"), xdotool);
+    PausedPictureStaysScrolled(wineRun, program, prefixes.filePath("scrolled"), xdotool, artifacts);
     server.terminate();
     server.waitForFinished(5000);
+    artifacts.Close(failures > 0);
     std::printf("%s\n", failures ? "FAILED" : "PASSED");
     return failures ? 1 : 0;
 }
