@@ -5,31 +5,14 @@
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
-const { after, afterEach, before, describe, it } = require('node:test');
+const { describe, it } = require('node:test');
 const { DecodePng } = require('./png.js');
 const f = require('./fixture.js');
 
-let browser, stick, opened;
+const pages = f.StickPages();
 
-before(async () => {
-    browser = await f.LaunchChromium();
-    stick = f.CopyToStick();
-});
-after(async () => {
-    await browser.close();
-    fs.rmSync(stick.folder, { recursive: true, force: true });
-});
-afterEach(async () => {
-    if (!opened) return;
-    const { context, problems } = opened;
-    opened = null;
-    await context.close();
-    assert.deepEqual(problems, [], 'the page asked for nothing beyond itself and reported no error');
-});
-
-async function Open(options = {}) {
-    opened = await f.OpenPage(browser, stick.url, { viewport: { width: 1280, height: 800 }, ...options });
-    return opened.page;
+function Open(options = {}) {
+    return pages.Open({ viewport: { width: 1280, height: 800 }, ...options });
 }
 
 // Takes over the page's clock: from here on its time, display refreshes included, moves only

@@ -6,6 +6,8 @@ const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const { pathToFileURL } = require('node:url');
+const assert = require('node:assert/strict');
+const { after, afterEach, before } = require('node:test');
 
 const singleFile = process.env.SCHALLWANDEL_PAGE;
 const site = process.env.SCHALLWANDEL_SITE;
@@ -162,8 +164,37 @@ async function HidePage(page) {
     return other;
 }
 
+// The single file opened from a stick for each test of a file: registers the file's hooks,
+// which start Chromium and copy the page to a stick once, and after each test close its page
+// and check that it asked for nothing beyond itself and reported no error. Open(options)
+// opens the page in a new context with the given options.
+function StickPages() {
+    let browser, stick, opened;
+    before(async () => {
+        browser = await LaunchChromium();
+        stick = CopyToStick();
+    });
+    after(async () => {
+        await browser.close();
+        fs.rmSync(stick.folder, { recursive: true, force: true });
+    });
+    afterEach(async () => {
+        if (!opened) return;
+        const { context, problems } = opened;
+        opened = null;
+        await context.close();
+        assert.deepEqual(problems, [], 'the page asked for nothing beyond itself and reported no error');
+    });
+    return {
+        async Open(options = {}) {
+            opened = await OpenPage(browser, stick.url, options);
+            return opened.page;
+        },
+    };
+}
+
 module.exports = {
     HidePage,
-    singleFile, site, sourceDir, LaunchChromium, CopyToStick, OpenPage, WaitReady, LayoutProbes,
+    singleFile, site, sourceDir, LaunchChromium, CopyToStick, OpenPage, StickPages, WaitReady, LayoutProbes,
     StoredControls, PassesPerSecond, CanvasRow, CanvasPixels, middleRow, MarkerX, EdgesAroundSource, Gaps, SetSlider,
 };

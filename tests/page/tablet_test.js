@@ -3,35 +3,15 @@
 // and the drawing area's pixels as sharp squares at device scales 2 and 1.5 (a browser zoom).
 'use strict';
 const assert = require('node:assert/strict');
-const fs = require('node:fs');
-const { after, afterEach, before, describe, it } = require('node:test');
+const { describe, it } = require('node:test');
 const { DecodePng } = require('./png.js');
 const f = require('./fixture.js');
 
-let browser, stick, opened;
-
-before(async () => {
-    browser = await f.LaunchChromium();
-    stick = f.CopyToStick();
-});
-after(async () => {
-    await browser.close();
-    fs.rmSync(stick.folder, { recursive: true, force: true });
-});
-afterEach(async () => {
-    if (!opened) return;
-    const { context, problems } = opened;
-    opened = null;
-    await context.close();
-    assert.deepEqual(problems, [], 'the page asked for nothing beyond itself and reported no error');
-});
+const pages = f.StickPages();
 
 const tablet = { viewport: { width: 1024, height: 768 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true };
 
-async function Open(options) {
-    opened = await f.OpenPage(browser, stick.url, options);
-    return opened.page;
-}
+const Open = (options) => pages.Open(options);
 
 // A finger drag from one point to another, in the page's pixels, in steps: Playwright has
 // taps only, so the touches go to Chromium itself.
