@@ -261,9 +261,11 @@ void FirstRun(Session& s, const QString& prefix, const Artifacts& artifacts) {
 
 // The part of the drawing area in view on a screenshot, found anew in each: along the row
 // y, the first pixel after the black outline left of the area is its left edge; down the
-// column that lies 980 of the area's pixels to the right (the fronts do not reach it
-// within seconds), the white between the outline above and the one below is its height,
-// or the part of it below the view's top edge. Empty when no such place is found.
+// column that lies 980 of the area's pixels to the right (at 0.5 c the fronts reach it
+// after some 1,660 frames: 3.9 s of a run at the fastest pace seen under Wine, 6,800 passes
+// a second, where the cases here run for about 3 s), the white between the outline above
+// and the one below is its height, or the part of it below the view's top edge. Empty when
+// no such place is found.
 QRect DrawingAreaInView(const QImage& shot, int y, qreal scale) {
     const auto black = [&](int x, int at) { return shot.pixel(x, at) == qRgb(0, 0, 0); };
     int left = 0;
@@ -322,7 +324,7 @@ void ComparePaused(const QString& how, const QImage& paused, const QImage& after
 }
 
 // Keys alone, from Start, which has the focus as the window opens, to the window under the
-// pointer: the source-speed bar 16 steps along, Start, and Pause four seconds later.
+// pointer: the source-speed bar 16 steps along, Start, and Pause two seconds later.
 void StartAndPause(const QString& xdotool) {
     const auto key = [&](const QString& name, int times) {
         for (int i = 0; i < times; ++i) {
@@ -335,7 +337,7 @@ void StartAndPause(const QString& xdotool) {
     key("Right", 16);
     key("shift+Tab", 3);
     key("space", 1);  // Start
-    QThread::msleep(4000);
+    QThread::msleep(2000);
     key("Tab", 2);
     key("space", 1);  // Pause
 }
@@ -343,11 +345,17 @@ void StartAndPause(const QString& xdotool) {
 // Paused on the large desktop: minimized and restored with the title bar's boxes, and
 // covered by Wine's Notepad until it ends.
 void PausedPictureStays(Session& s, const QString& prefix, const QString& wine,
-                        const QString& xdotool, const Artifacts& artifacts) {
+                        const Artifacts& artifacts) {
     const int row = s.Client().y() + 24 + 250;  // the drawing area's middle row
     const auto shoot = [&] { return s.Shot(); };
-    s.Click(QPoint(524, 274));  // the drawing area takes no focus: Start keeps it
-    StartAndPause(xdotool);
+    // By the controls' places, as the first run does: keys sent to a window that a busy
+    // machine has not yet given the focus to Start would go astray.
+    s.Click(QPoint(524, 274));  // as below, a click that may only activate the window
+    s.Click(speedThumb);
+    s.Key("Right", 16);
+    s.Click(start);
+    QThread::msleep(2000);
+    s.Click(pauseOrWeiter);
     const QImage paused = SettledDrawingArea(shoot, row, 1);
     if (!Check(!paused.isNull() && NonWhite(paused) > 1000, "Start and Pause drew no fronts"))
         return;
@@ -364,6 +372,9 @@ void PausedPictureStays(Session& s, const QString& prefix, const QString& wine,
 
     // Weiter and Pause again, for a picture of this case's own. Notepad opens over the
     // window's top left, in the same prefix and desktop; it is ended by its process id.
+    // A first click on the restored window may only activate it: that one goes to the
+    // drawing area, which does nothing with it.
+    s.Click(QPoint(524, 274));
     s.Click(pauseOrWeiter);
     QThread::msleep(1000);
     s.Click(pauseOrWeiter);
@@ -495,7 +506,7 @@ int main(int argc, char** argv) {
         const QString prefix = prefixes.filePath("paused");
         Session session(wineRun, program, prefix, xdotool);
         if (Check(session.Open(), "the window did not show its layout for the paused picture")) {
-            PausedPictureStays(session, prefix, wine, xdotool, artifacts);
+            PausedPictureStays(session, prefix, wine, artifacts);
             session.Click(ende);
             CheckEnd(session, "Ende while paused", prefix);
         } else {
