@@ -348,9 +348,7 @@ void PausedPictureStays(Session& s, const QString& prefix, const QString& wine,
                         const Artifacts& artifacts) {
     const int row = s.Client().y() + 24 + 250;  // the drawing area's middle row
     const auto shoot = [&] { return s.Shot(); };
-    // By the controls' places, as the first run does: keys sent to a window that a busy
-    // machine has not yet given the focus to Start would go astray.
-    s.Click(QPoint(524, 274));  // as below, a click that may only activate the window
+    // By the controls' places, as the first run does.
     s.Click(speedThumb);
     s.Key("Right", 16);
     s.Click(start);
@@ -372,9 +370,6 @@ void PausedPictureStays(Session& s, const QString& prefix, const QString& wine,
 
     // Weiter and Pause again, for a picture of this case's own. Notepad opens over the
     // window's top left, in the same prefix and desktop; it is ended by its process id.
-    // A first click on the restored window may only activate it: that one goes to the
-    // drawing area, which does nothing with it.
-    s.Click(QPoint(524, 274));
     s.Click(pauseOrWeiter);
     QThread::msleep(1000);
     s.Click(pauseOrWeiter);
