@@ -22,12 +22,6 @@ PASSES_PER_FRAME = 28  # at simulation speed 0
 PIXELS_PER_FRAME = 2  # the source at 2 c
 
 
-def grab(display):
-    from PIL import ImageGrab
-
-    return ImageGrab.grab(xdisplay=display).convert("L")
-
-
 def drawing_area(shot, scale):
     """The drawing area's left and right column, its middle row and the top of the window's
     client area in the picture, found from the black frame around the drawing area; None
@@ -60,7 +54,6 @@ def marker(shot, area):
 def measure(wine_run, program, dpi, seconds):
     scale = dpi / 96
     with Desktop("xcb", screen_reader=False, width=SCREEN[0], height=SCREEN[1]) as desktop:
-        display = desktop.env["DISPLAY"]
         prefix = tempfile.mkdtemp(dir=desktop.folder, prefix="wine.")
         env = dict(desktop.env, SCHALLWANDEL_WINEPREFIX=prefix,
                    SCHALLWANDEL_WINE_DESKTOP=f"{SCREEN[0]}x{SCREEN[1]}",
@@ -73,7 +66,7 @@ def measure(wine_run, program, dpi, seconds):
                 if time.monotonic() > deadline:
                     raise RuntimeError("the window did not show:\n" + desktop.log("wine.log"))
                 time.sleep(0.5)
-                area = drawing_area(grab(display), scale)
+                area = drawing_area(desktop.screenshot().convert("L"), scale)
             client_top = area[3]
 
             def at(x, y):
@@ -98,7 +91,7 @@ def measure(wine_run, program, dpi, seconds):
             samples = []
             for _ in range(2):
                 before = time.monotonic()
-                shot = grab(display)
+                shot = desktop.screenshot().convert("L")
                 samples.append(((before + time.monotonic()) / 2, marker(shot, area)))
                 time.sleep(seconds)
             (t0, x0), (t1, x1) = samples
@@ -125,8 +118,10 @@ def main():
     for round_ in range(1, options.repeat + 1):
         rates = {}
         for percent in scales:
-            rates[percent] = measure(options.wine_run, os.path.abspath(options.program),
-                                     percent * 96 // 100, options.seconds)
+            # The desktop starts its processes in a folder of its own.
+            rates[percent] = measure(os.path.abspath(options.wine_run),
+                                     os.path.abspath(options.program), percent * 96 // 100,
+                                     options.seconds)
             share = rates[percent] / rates[scales[0]]
             print(f"{round_:>5} {percent:>5}% {rates[percent]:>9.1f} "
                   f"{rates[percent] * PASSES_PER_FRAME:>9.0f} {share:>6.2f}", flush=True)

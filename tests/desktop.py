@@ -406,9 +406,12 @@ class Desktop:
                               "(qt6-wayland for wayland):\n" + output)
 
     def screenshot(self):
-        """The composited picture of the whole output, as a PIL image in RGB."""
-        from PIL import Image
+        """The picture of the whole screen, X's or weston's composited output, as a PIL image
+        in RGB."""
+        from PIL import Image, ImageGrab
 
+        if self.platform == "xcb":
+            return ImageGrab.grab(xdisplay=self.env["DISPLAY"]).convert("RGB")
         folder = tempfile.mkdtemp(dir=self.folder)
         try:
             # weston-screenshooter writes wayland-screenshot-<date>.png into its folder.

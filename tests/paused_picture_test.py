@@ -59,7 +59,7 @@ class Window:
         return self.tool("xprop", "-id", self.id, "_NET_WM_STATE", "WM_STATE")
 
     def picture(self):
-        return ImageGrab.grab(xdisplay=self.desktop.env["DISPLAY"]).convert("RGB")
+        return self.desktop.screenshot()
 
     def drawing_area(self):
         """The drawing area's pixels on a picture taken now, or None where the layout is

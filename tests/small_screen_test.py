@@ -21,9 +21,8 @@ from screen_reader import READOUT, SIMULATION_SPEED, SOURCE_SPEED, find_program,
 
 try:
     import pyatspi
-    from PIL import ImageGrab
 except ImportError:  # the Desktop names the missing package
-    pyatspi = ImageGrab = None
+    pyatspi = None
 
 SCALE = 1.25  # screen pixels per pixel of the layout, in both cases
 
@@ -66,7 +65,7 @@ class Screen:
         subprocess.run(["xdotool", *arguments], env=self.desktop.env, check=True, timeout=10)
 
     def picture(self):
-        return ImageGrab.grab(xdisplay=self.desktop.env["DISPLAY"])
+        return self.desktop.screenshot()
 
     def accessible(self, name):
         return self.program.control(getattr(pyatspi, PLACES[name][0]), name)
