@@ -4,8 +4,7 @@
 // frame. The report ends with each front's time as a share of its floor's:
 //   taskset -c 3 build/bench/core_bench --benchmark_filter='DrawCircle|WriteRing'
 //       --benchmark_repetitions=10 --benchmark_enable_random_interleaving=true
-#include "Surface.h"
-#include "WaveField.h"
+#include "SteadyScene.h"
 
 #include <benchmark/benchmark.h>
 #include <QImage>
@@ -30,19 +29,13 @@ void BM_StepFrameSteady(benchmark::State& state) {
     WaveField field;
     field.BackgroundColor = clWhite;
     auto surface = CreateSurface();
-    const auto warmUp = [&] {
-        ResetWaves(field);
-        ClearSurface(*surface);
-        for (int frame = 0; frame < 255; ++frame) StepFrame(field, 16, *surface);
-    };
-    warmUp();
-    if (surface->Pixel(wavefield_detail::RoundToPixel(field.SourceX) + 2, 250) != clBlack)
-        state.SkipWithError("the source marker is missing");
+    WarmUpSteadyScene(field, *surface);
+    if (!SteadySceneDrawn(field, *surface)) state.SkipWithError("the source marker is missing");
     for (auto _ : state) {
-        StepFrame(field, 16, *surface);
-        if (field.SourceX > 900) {
+        StepFrame(field, steadySpeed, *surface);
+        if (field.SourceX > steadySceneEnd) {
             state.PauseTiming();
-            warmUp();
+            WarmUpSteadyScene(field, *surface);
             state.ResumeTiming();
         }
     }

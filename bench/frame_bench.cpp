@@ -3,8 +3,7 @@
 // core_bench. The field starts over, untimed, before its fronts leave the Surface. Prints
 // the median time of a frame over runs of about 1500 frames each.
 //   frame_bench [FRAMES]
-#include "Surface.h"
-#include "WaveField.h"
+#include "SteadyScene.h"
 
 #include <algorithm>
 #include <chrono>
@@ -12,37 +11,24 @@
 #include <cstdlib>
 #include <vector>
 
-namespace {
-
-constexpr int speed = 16;  // half the wave speed
-
-// The field after a whole cycle of 255 frames from the start, as Start begins it.
-void WarmUp(WaveField& field, TCanvas& surface) {
-    ResetWaves(field);
-    ClearSurface(surface);
-    for (int frame = 0; frame < 255; ++frame) StepFrame(field, speed, surface);
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
     const long frames = argc > 1 ? std::atol(argv[1]) : 200000;
     WaveField field;
     field.BackgroundColor = clWhite;
     const auto surface = CreateSurface();
-    WarmUp(field, *surface);
-    if (surface->Pixel(wavefield_detail::RoundToPixel(field.SourceX) + 2, 250) != clBlack) {
+    WarmUpSteadyScene(field, *surface);
+    if (!SteadySceneDrawn(field, *surface)) {
         std::fprintf(stderr, "frame_bench: the source marker is missing\n");
         return 1;
     }
     std::vector<double> microsecondsPerFrame;
     long done = 0;
     while (done < frames) {
-        WarmUp(field, *surface);
+        WarmUpSteadyScene(field, *surface);
         long run = 0;
         const auto start = std::chrono::steady_clock::now();
-        while (field.SourceX <= 900) {
-            StepFrame(field, speed, *surface);
+        while (field.SourceX <= steadySceneEnd) {
+            StepFrame(field, steadySpeed, *surface);
             ++run;
         }
         const std::chrono::duration<double, std::micro> took =
