@@ -18,7 +18,7 @@ import time
 
 sys.dont_write_bytecode = True  # leave no cache in the source tree
 
-from desktop import Checks, Desktop, Unavailable, run  # noqa: E402
+from desktop import Checks, Desktop, Unavailable, artifacts, run  # noqa: E402
 from installer_test import WinePrefix, wait_for  # noqa: E402
 
 SCREEN = (1366, 768)
@@ -72,7 +72,9 @@ class Texts:
         larger; None when it cannot be made larger. Counted are the pixels of the added
         room that the control has changed to another colour than its background: a
         transparent control leaves what lies beneath as it was, and an opaque one paints
-        its background over it."""
+        its background over it. The text caret is no part of it: the system draws it over
+        the field that has the focus, blinking, and so over a control grown across that
+        field in one picture and not in the other. On a cut text both pictures are kept."""
         display = self.prefix.env["DISPLAY"]
         before = grab(display)
         x, y, w, h = bounds
@@ -80,18 +82,39 @@ class Texts:
         added = self.run("grow", handle, str(GROWTH))
         if not added:
             return None
-        after = added[0].split()[-1]
+        room, size, after, caret, caret_size = added[0].split()
         try:
-            place, size, _ = added[0].split()
-            x, y = map(int, place.split(","))
-            w, h = map(int, size.split("x"))
+            room = rectangle(room, size)
+            caret = rectangle(caret, caret_size)
             time.sleep(0.3)  # the dialog's process paints the control
-            box = (x, y, x + w, y + h)
-            then, now = before.crop(box).getdata(), grab(display).crop(box).getdata()
-            return sum(1 for old, new in zip(then, now)
-                       if differs(old, new) and differs(new, background))
+            screen = grab(display)
+            cut = sum(1 for at in points(room) if not inside(at, caret)
+                      and differs(before.getpixel(at), screen.getpixel(at))
+                      and differs(screen.getpixel(at), background))
+            if cut:
+                name = f"{handle}-{room[0]}-{room[1]}"
+                artifacts.picture(name + "-before.png", before)
+                artifacts.picture(name + "-grown.png", screen)
+            return cut
         finally:
             self.run("size", handle, str(bounds[2]), str(bounds[3]), after)
+
+
+def rectangle(place, size):
+    """window_texts' x,y and wxh as a box (left, top, right, bottom)."""
+    x, y = map(int, place.split(","))
+    w, h = map(int, size.split("x"))
+    return (x, y, x + w, y + h)
+
+
+def points(box):
+    """Every pixel's place in a box."""
+    return ((x, y) for y in range(box[1], box[3]) for x in range(box[0], box[2]))
+
+
+def inside(point, box):
+    """Whether a pixel lies in a box."""
+    return box[0] <= point[0] < box[2] and box[1] <= point[1] < box[3]
 
 
 def grab(display):

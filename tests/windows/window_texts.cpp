@@ -11,8 +11,9 @@
 //   window_texts grow HANDLE PIXELS   makes the control that much taller (wrap) or wider
 //                                     (line), repaints it and prints the room added, as
 //                                     far as the control's parent shows it, as x,y wxh
-//                                     on the screen, and the sibling it came after (0:
-//                                     none), for size
+//                                     on the screen, the sibling it came after (0: none),
+//                                     for size, and the text caret of the control's
+//                                     dialog, x,y wxh on the screen (0,0 0x0: none)
 //   window_texts size HANDLE W H AFTER
 //                                     gives the control that size and its place after the
 //                                     sibling AFTER (0: before all), and repaints its dialog
@@ -112,6 +113,19 @@ void Resize(HWND control, int width, int height, HWND after) {
     SetWindowPos(control, after, 0, 0, width, height, SWP_NOMOVE | SWP_NOACTIVATE);
 }
 
+// The text caret of the thread that owns the control, on the screen; empty where there is
+// none. The system draws it over the window that has it, blinking, so it may show in a
+// neighbour's room without being any part of that neighbour's text.
+RECT Caret(HWND control) {
+    GUITHREADINFO thread{};
+    thread.cbSize = sizeof thread;
+    if (!GetGUIThreadInfo(GetWindowThreadProcessId(control, nullptr), &thread) || !thread.hwndCaret)
+        return RECT{0, 0, 0, 0};
+    RECT caret = thread.rcCaret;
+    MapWindowPoints(thread.hwndCaret, nullptr, reinterpret_cast<POINT*>(&caret), 2);
+    return caret;
+}
+
 int Grow(HWND control, int pixels) {
     RECT bounds;
     if (!GetWindowRect(control, &bounds)) return 1;
@@ -128,8 +142,10 @@ int Grow(HWND control, int pixels) {
     GetClientRect(GetParent(control), &parent);
     MapWindowPoints(GetParent(control), nullptr, reinterpret_cast<POINT*>(&parent), 2);
     if (!IntersectRect(&added, &added, &parent)) added = RECT{0, 0, 0, 0};
-    std::printf("%ld,%ld %ldx%ld %llx\n", added.left, added.top, added.right - added.left,
-                added.bottom - added.top, Number(before));
+    const RECT caret = Caret(control);
+    std::printf("%ld,%ld %ldx%ld %llx %ld,%ld %ldx%ld\n", added.left, added.top,
+                added.right - added.left, added.bottom - added.top, Number(before), caret.left,
+                caret.top, caret.right - caret.left, caret.bottom - caret.top);
     return 0;
 }
 
