@@ -43,13 +43,27 @@ constexpr QRect readout(608, 548, 41, 20);
 // The caption of Pause and Weiter, inside the focus frame the pressed one leaves.
 constexpr QRect pauseCaption(120 + 8, 552 + 14, 64, 20);
 
-int failures = 0;
+// The case under way: every failure line names it, and the pictures it keeps carry its name.
+QString currentCase;
+int failures = 0, caseFailures = 0;
+void BeginCase(const QString& name) {
+    currentCase = name;
+    caseFailures = 0;
+    std::printf("case: %s\n", qPrintable(name));
+    std::fflush(stdout);
+}
 bool Check(bool passed, const QString& what) {
     if (!passed) {
-        std::fprintf(stderr, "FAIL: %s\n", qPrintable(what));
+        std::fprintf(stderr, "FAIL: %s: %s\n", qPrintable(currentCase), qPrintable(what));
         ++failures;
+        ++caseFailures;
     }
     return passed;
+}
+// The file name of a picture of the case under way.
+QString CasePicture(const QString& what) {
+    return QString(currentCase).replace(QRegularExpression("[^a-z0-9]+"), "-") + "-" + what +
+           ".png";
 }
 
 // Where the window's client area may start on the screenshot: near the desktop's top left
@@ -179,7 +193,7 @@ void CheckEnd(Session& session, const QString& how, const QString& prefix) {
 // Start at 0.5 c, a second Start, the fronts, Pause and Weiter, the close box.
 void FirstRun(Session& s, const QString& prefix, const Artifacts& artifacts) {
     const QImage opened = s.Shot();
-    artifacts.Picture("opened.png", opened);
+    artifacts.Picture(CasePicture("opened"), opened);
     s.ClientIn(opened);
     // Maximized: the client area starts at the desktop's left edge, and the form's gray
     // reaches the desktop's right and bottom edges.
@@ -225,7 +239,7 @@ void FirstRun(Session& s, const QString& prefix, const Artifacts& artifacts) {
     s.Click(pauseOrWeiter);  // Pause
     QThread::msleep(500);
     const QImage paused = s.Shot();
-    artifacts.Picture("paused.png", paused);
+    artifacts.Picture(CasePicture("paused"), paused);
     Check(s.Part(paused, pauseCaption) != pauseShown, "Pause did not turn into Weiter");
     const std::vector<int> row = MiddleRow(paused, s.ClientIn(paused));
     marker = MarkerX(row);
@@ -263,9 +277,9 @@ void FirstRun(Session& s, const QString& prefix, const Artifacts& artifacts) {
 // y, the first pixel after the black outline left of the area is its left edge; down the
 // column that lies 980 of the area's pixels to the right (at 0.5 c the fronts reach it
 // after some 1,660 frames: 3.9 s of a run at the fastest pace seen under Wine, 6,800 passes
-// a second, where the cases here run for about 3 s), the white between the outline above
-// and the one below is its height, or the part of it below the view's top edge. Empty when
-// no such place is found.
+// a second, where the cases here pause once the first fronts show, after a few hundred
+// frames at most), the white between the outline above and the one below is its height, or
+// the part of it below the view's top edge. Empty when no such place is found.
 QRect DrawingAreaInView(const QImage& shot, int y, qreal scale) {
     const auto black = [&](int x, int at) { return shot.pixel(x, at) == qRgb(0, 0, 0); };
     int left = 0;
@@ -318,14 +332,16 @@ void ComparePaused(const QString& how, const QImage& paused, const QImage& after
               how + ": the drawing area does not show the paused picture any more");
     if (!same) {
         const QString name = QString(how).replace(QRegularExpression("[^a-z0-9]+"), "-");
-        artifacts.Picture(name + "-before.png", paused);
-        if (!after.isNull()) artifacts.Picture(name + "-after.png", after);
+        artifacts.Picture(CasePicture(name + "-before"), paused);
+        if (!after.isNull()) artifacts.Picture(CasePicture(name + "-after"), after);
     }
 }
 
 // Keys alone, from Start, which has the focus as the window opens, to the window under the
-// pointer: the source-speed bar 16 steps along, Start, and Pause two seconds later.
-void StartAndPause(const QString& xdotool) {
+// pointer: the source-speed bar 16 steps along, Start, and Pause once the run has drawn
+// what the case needs; false when it does not come within a minute. A cold or loaded Wine
+// runs the first seconds slowly, so no fixed time is long enough.
+bool StartAndPause(const QString& xdotool, const std::function<bool()>& drawn) {
     const auto key = [&](const QString& name, int times) {
         for (int i = 0; i < times; ++i) {
             RunTool(xdotool, {"key", name});
@@ -337,9 +353,10 @@ void StartAndPause(const QString& xdotool) {
     key("Right", 16);
     key("shift+Tab", 3);
     key("space", 1);  // Start
-    QThread::msleep(2000);
+    const bool ran = Eventually(drawn, 60);
     key("Tab", 2);
     key("space", 1);  // Pause
+    return ran;
 }
 
 // Paused on the large desktop: minimized and restored with the title bar's boxes, and
@@ -348,11 +365,12 @@ void PausedPictureStays(Session& s, const QString& prefix, const QString& wine,
                         const Artifacts& artifacts) {
     const int row = s.Client().y() + 24 + 250;  // the drawing area's middle row
     const auto shoot = [&] { return s.Shot(); };
-    // By the controls' places, as the first run does.
+    // By the controls' places, as the first run does, pausing once the source has gone 60
+    // pixels: 120 frames, four fronts out, whatever the pace.
     s.Click(speedThumb);
     s.Key("Right", 16);
     s.Click(start);
-    QThread::msleep(2000);
+    Check(Eventually([&] { return s.Marker() > 80; }, 60), "Start did not set the source going");
     s.Click(pauseOrWeiter);
     const QImage paused = SettledDrawingArea(shoot, row, 1);
     if (!Check(!paused.isNull() && NonWhite(paused) > 1000, "Start and Pause drew no fronts"))
@@ -368,10 +386,12 @@ void PausedPictureStays(Session& s, const QString& prefix, const QString& wine,
           "the restore box did not restore the window");
     ComparePaused("minimized and restored", paused, SettledDrawingArea(shoot, row, 1), artifacts);
 
-    // Weiter and Pause again, for a picture of this case's own. Notepad opens over the
-    // window's top left, in the same prefix and desktop; it is ended by its process id.
+    // Weiter and Pause again once the source has moved on, for a picture of this case's own.
+    // Notepad opens over the window's top left, in the same prefix and desktop; it is ended
+    // by its process id.
+    const int pausedAt = s.Marker();
     s.Click(pauseOrWeiter);
-    QThread::msleep(1000);
+    Check(Eventually([&] { return s.Marker() > pausedAt + 8; }, 30), "Weiter did not go on");
     s.Click(pauseOrWeiter);
     const QImage pausedAgain = SettledDrawingArea(shoot, row, 1);
     Check(!pausedAgain.isNull() && pausedAgain != paused, "Weiter and Pause did not go on");
@@ -412,9 +432,11 @@ void PausedPictureStaysScrolled(const QString& wineRun, const QString& program,
     process.setProcessEnvironment(environment);
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process.start("bash", {wineRun, program});
-    const auto shoot = [] {
-        return QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(
+    QImage last;
+    const auto shoot = [&] {
+        last = QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(
             QImage::Format_RGB32);
+        return last;
     };
     const auto wheel = [&](const QString& button) {
         for (int i = 0; i < 3; ++i) {
@@ -423,12 +445,16 @@ void PausedPictureStaysScrolled(const QString& wineRun, const QString& program,
         }
     };
     if (Check(Eventually([&] { return !DrawingAreaInView(shoot(), row, scale).isEmpty(); }, 60),
-              "at 125 %, the window did not show its drawing area")) {
+              "the window did not show its drawing area")) {
         wheel("5");  // down
-        StartAndPause(xdotool);
+        const auto frontsInView = [&] {
+            const QImage shot = shoot();
+            const QRect area = DrawingAreaInView(shot, row, scale);
+            return !area.isEmpty() && NonWhite(shot.copy(area)) > 2000;
+        };
+        Check(StartAndPause(xdotool, frontsInView), "Start drew no fronts within a minute");
         const QImage paused = SettledDrawingArea(shoot, row, scale);
-        if (Check(!paused.isNull() && NonWhite(paused) > 1000,
-                  "at 125 %, Start and Pause drew no fronts")) {
+        if (Check(!paused.isNull() && NonWhite(paused) > 1000, "Start and Pause drew no fronts")) {
             wheel("4");  // up
             const QImage top = SettledDrawingArea(shoot, row, scale);
             std::printf("scrolled to the top: non-white pixels in the drawing area in view %d\n",
@@ -441,10 +467,11 @@ void PausedPictureStaysScrolled(const QString& wineRun, const QString& program,
                           SettledDrawingArea(shoot, row, scale), artifacts);
         }
     }
+    if (caseFailures) artifacts.Picture(CasePicture("last"), last);
     process.terminate();  // the wrapper ends the prefix's wineserver on its way out
     if (!process.waitForFinished(10000)) process.kill();
     process.waitForFinished();
-    Check(!PrefixInUse(prefix), "a process of the Wine prefix is left after the run at 125 %");
+    Check(!PrefixInUse(prefix), "a process of the Wine prefix is left after the run");
 }
 
 }  // namespace
@@ -473,6 +500,7 @@ int main(int argc, char** argv) {
 
     QTemporaryDir prefixes;
     {
+        BeginCase("first run");
         const QString prefix = prefixes.filePath("first");
         Session session(wineRun, program, prefix, xdotool);
         if (Check(session.Open(), "the window did not show its layout")) {
@@ -480,35 +508,40 @@ int main(int argc, char** argv) {
         } else {
             session.Kill();
         }
-        if (failures) artifacts.Picture("first-last.png", session.Last());
+        if (caseFailures) artifacts.Picture(CasePicture("last"), session.Last());
     }
     {
         // Ende during a run ends the program, with status 0.
+        BeginCase("Ende during a run");
         const QString prefix = prefixes.filePath("second");
         Session session(wineRun, program, prefix, xdotool);
-        if (Check(session.Open(), "the window did not show its layout a second time")) {
+        if (Check(session.Open(), "the window did not show its layout")) {
             session.Click(start);
-            QThread::msleep(1000);
+            Check(Eventually([&] { return session.Marker() > 20; }, 60),
+                  "Start did not set the source going");
             session.Click(ende);
             CheckEnd(session, "Ende", prefix);
         } else {
             session.Kill();
         }
-        if (failures) artifacts.Picture("second-last.png", session.Last());
+        if (caseFailures) artifacts.Picture(CasePicture("last"), session.Last());
     }
     {
         // The paused picture after minimize and restore, and under Notepad.
+        BeginCase("paused picture at 100 %");
         const QString prefix = prefixes.filePath("paused");
         Session session(wineRun, program, prefix, xdotool);
-        if (Check(session.Open(), "the window did not show its layout for the paused picture")) {
+        if (Check(session.Open(), "the window did not show its layout")) {
             PausedPictureStays(session, prefix, wine, artifacts);
             session.Click(ende);
             CheckEnd(session, "Ende while paused", prefix);
         } else {
             session.Kill();
         }
+        if (caseFailures) artifacts.Picture(CasePicture("last"), session.Last());
     }
     // The paused picture scrolled on a small desktop at 125 %.
+    BeginCase("paused picture scrolled at 125 %");
     PausedPictureStaysScrolled(wineRun, program, prefixes.filePath("scrolled"), xdotool, artifacts);
     server.terminate();
     server.waitForFinished(5000);
