@@ -6,7 +6,7 @@
 // Surface if they computed a frame. The browser gives a hidden page no refreshes, so a
 // hidden page does no work.
 
-// Passes a second: what the window's loop runs on the Linux desktop (README, Performance),
+// Passes a second: what the window's loop runs on the Linux desktop (docs/performance.md),
 // so that every simulation-speed position gives the same frames a second in both.
 export const PassesPerSecond = 4000;
 
