@@ -53,7 +53,12 @@ class Texts:
                 # Now and then a Wine program hangs at its start; the next one does not.
                 print(f"  window_texts {' '.join(arguments)} hung; once more", flush=True)
                 continue
-            return result.stdout.splitlines() if result.returncode == 0 else None
+            if result.returncode != 0:
+                if arguments[0] != "list":  # no dialog yet is no news while pages change
+                    print(f"  window_texts {' '.join(arguments)}: status {result.returncode} "
+                          + (result.stdout + result.stderr).strip()[-500:], flush=True)
+                return None
+            return result.stdout.splitlines()
         raise RuntimeError(f"window_texts {' '.join(arguments)} hangs")
 
     def page(self):
@@ -161,6 +166,14 @@ def walk(texts, pages, dpi, shots, check, what):
         print(f"  {name}: {len(page)} texts", flush=True)
         for handle, bounds, text in page:
             cut = texts.overflow(handle, bounds)
+            if cut is None:
+                # Beside the other Windows tests a control could once not be grown (1 in
+                # 27 runs; window_texts' status now says why): once more, with the control
+                # that shows the text now, in case the page made it anew.
+                again = [found for found in texts.page() if found[2] == text]
+                if again:
+                    handle, bounds, _ = again[0]
+                    cut = texts.overflow(handle, bounds)
             check(cut == 0, f"{dpi} dpi, page {name!r}: the text {text!r} in {bounds} "
                   + ("cannot be measured" if cut is None else f"is cut ({cut} pixels beyond)"))
         if number < len(pages):
