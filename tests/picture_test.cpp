@@ -10,6 +10,7 @@
 
 #include <QClipboard>
 #include <QImageReader>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -55,12 +56,17 @@ struct MessageWatch {
             if (!box) return;
             texts << box->text();
             passes << (loop_ ? loop_->passes : 0);
-            box->defaultButton()->click();
+            // Not the form's white labels on grey: the box takes none of its style sheet.
+            for (const QLabel* label : box->findChildren<QLabel*>())
+                if (label->palette().color(label->foregroundRole()) == Qt::white)
+                    styledLikeTheForm = true;
+            box->button(QMessageBox::Ok)->click();
         });
         timer_.start();
     }
     QStringList texts;
     QList<int> passes;  // the loop's passes as each box showed
+    bool styledLikeTheForm = false;
 
 private:
     const LoopWatch* loop_;
@@ -170,33 +176,39 @@ private slots:
     }
 
     // Ctrl+C copies the picture whatever control has the focus, except from a read-out
-    // with selected text, which copies that text as a line edit does.
+    // with selected text, which copies that text as a line edit does; Tab selects it all.
     void ctrlCCopiesFromEveryControl_data() {
         QTest::addColumn<QString>("focus");
-        QTest::addColumn<bool>("selected");
-        QTest::addColumn<bool>("picture");
-        QTest::newRow("Start") << "Button1" << false << true;
-        QTest::newRow("Ende") << "Button2" << false << true;
-        QTest::newRow("ScrollBar1") << "ScrollBar1" << false << true;
-        QTest::newRow("ScrollBar2") << "ScrollBar2" << false << true;
-        QTest::newRow("read-out, nothing selected") << "Edit1" << false << true;
-        QTest::newRow("read-out, text selected") << "Edit1" << true << false;
+        QTest::addColumn<bool>("byTab");    // reached from the control before it by Tab
+        QTest::addColumn<int>("selected");  // characters of the read-out selected
+        QTest::addColumn<QString>("text");  // on the clipboard in place of the picture
+        QTest::newRow("Start") << "Button1" << false << 0 << "";
+        QTest::newRow("Ende") << "Button2" << false << 0 << "";
+        QTest::newRow("ScrollBar1") << "ScrollBar1" << false << 0 << "";
+        QTest::newRow("ScrollBar2") << "ScrollBar2" << false << 0 << "";
+        QTest::newRow("read-out, nothing selected") << "Edit1" << false << 0 << "";
+        QTest::newRow("read-out, text selected") << "Edit1" << false << 3 << "0,5";
+        QTest::newRow("read-out, reached by Tab") << "Edit1" << true << 0 << "0,500";
     }
     void ctrlCCopiesFromEveryControl() {
         QFETCH(QString, focus);
-        QFETCH(bool, selected);
-        QFETCH(bool, picture);
+        QFETCH(bool, byTab);
+        QFETCH(int, selected);
+        QFETCH(QString, text);
         RunAndPause();
-        form->findChild<QWidget*>(focus)->setFocus(Qt::OtherFocusReason);
-        if (selected)
-            form->Edit1->setSelection(0, 3);
-        else
-            form->Edit1->deselect();
+        if (byTab) {
+            form->ScrollBar2->setFocus(Qt::OtherFocusReason);
+            QTest::keyClick(form->windowHandle(), Qt::Key_Tab);
+        } else {
+            form->findChild<QWidget*>(focus)->setFocus(Qt::OtherFocusReason);
+            form->Edit1->setSelection(0, selected);
+        }
+        QCOMPARE(QApplication::focusWidget(), form->findChild<QWidget*>(focus));
         QTest::keyClick(form->windowHandle(), Qt::Key_C, Qt::ControlModifier);
-        if (picture) {
+        if (text.isEmpty()) {
             QCOMPARE(ClipboardPicture(), SurfacePixels());
         } else {
-            QCOMPARE(QGuiApplication::clipboard()->text(), QString("0,5"));
+            QCOMPARE(QGuiApplication::clipboard()->text(), text);
             QVERIFY(QGuiApplication::clipboard()->image().isNull());
         }
     }
@@ -305,6 +317,7 @@ private slots:
         QCOMPARE(messages.texts,
                  QStringList{"Das Bild konnte nicht als „" + QDir::toNativeSeparators(path) +
                              "“ gespeichert werden.\n\n" + reason});
+        QVERIFY(!messages.styledLikeTheForm);
         QVERIFY(StateOf(Field) == field);
         QCOMPARE(SurfacePixels(), picture);
         QVERIFY(form->Button4->isVisible());

@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QWindow>
 
 namespace {
 
@@ -47,11 +48,21 @@ QString WritePng(const QImage& picture, const QString& path) {
     return {};
 }
 
+// Makes a dialog modal over window's window without being its child: a child would take
+// the form's style sheet (white labels on grey, the form's small font).
+void ShowOver(QDialog& dialog, QWidget* window) {
+    dialog.setWindowModality(Qt::ApplicationModal);
+    if (!window) return;
+    dialog.winId();
+    dialog.windowHandle()->setTransientParent(window->window()->windowHandle());
+}
+
 QString AskWithFileDialog(QWidget* parent, const QString& proposedPath) {
-    QFileDialog dialog(parent, QStringLiteral("Bild speichern unter"), proposedPath,
+    QFileDialog dialog(nullptr, QStringLiteral("Bild speichern unter"), proposedPath,
                        QStringLiteral("PNG-Bild (*.png)"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("png"));
+    ShowOver(dialog, parent);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
     return dialog.selectedFiles().constFirst();
 }
@@ -99,9 +110,12 @@ bool SavePicture(QWidget* parent, const QImage& picture, const QString& speedRea
     if (path.isEmpty()) return false;
     const QString failure = WritePng(asked, path);
     if (failure.isEmpty()) return true;
-    QMessageBox::warning(parent, QStringLiteral("Bild nicht gespeichert"),
-                         QStringLiteral("Das Bild konnte nicht als %1 gespeichert werden.\n\n%2")
-                             .arg(Quoted(path), WhyNotWritten(path, failure)));
+    QMessageBox message(QMessageBox::Warning, QStringLiteral("Bild nicht gespeichert"),
+                        QStringLiteral("Das Bild konnte nicht als %1 gespeichert werden.\n\n%2")
+                            .arg(Quoted(path), WhyNotWritten(path, failure)),
+                        QMessageBox::Ok);
+    ShowOver(message, parent);
+    message.exec();
     return false;
 }
 
