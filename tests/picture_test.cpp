@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -255,12 +256,16 @@ private slots:
         const QByteArray oldHome = qgetenv("HOME"), oldConfig = qgetenv("XDG_CONFIG_HOME");
         qputenv("HOME", home.path().toLocal8Bit());
         qputenv("XDG_CONFIG_HOME", home.filePath(".config").toLocal8Bit());
+        const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
         Choose(*form, "Bild speichern unter");
         qputenv("HOME", oldHome);
         if (oldConfig.isNull())
             qunsetenv("XDG_CONFIG_HOME");
         else
             qputenv("XDG_CONFIG_HOME", oldConfig);
+        // Windows keeps the pictures folder in its own settings, not under HOME.
+        if (pictures != home.filePath("Bilder"))
+            QSKIP("the pictures folder does not follow HOME and XDG_CONFIG_HOME here");
         QCOMPARE(proposed.size(), 1);
         QCOMPARE(QFileInfo(proposed[0]).absolutePath(),
                  picturesFolder ? home.filePath("Bilder") : home.path());
@@ -294,12 +299,15 @@ private slots:
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("reason");
         const QString base = folder.path();
-        QTest::newRow("into a missing folder") << base + "/fehlt/bild.png"
-                                               << "Den Ordner „" + base + "/fehlt“ gibt es nicht.";
-        QTest::newRow("below a file") << base + "/datei/bild.png"
-                                      << "„" + base + "/datei“ ist kein Ordner.";
-        QTest::newRow("onto a folder") << base + "/ordner.png"
-                                       << "„" + base + "/ordner.png“ ist ein Ordner.";
+        QTest::newRow("into a missing folder")
+            << base + "/fehlt/bild.png"
+            << "Den Ordner „" + QDir::toNativeSeparators(base + "/fehlt") + "“ gibt es nicht.";
+        QTest::newRow("below a file")
+            << base + "/datei/bild.png"
+            << "„" + QDir::toNativeSeparators(base + "/datei") + "“ ist kein Ordner.";
+        QTest::newRow("onto a folder")
+            << base + "/ordner.png"
+            << "„" + QDir::toNativeSeparators(base + "/ordner.png") + "“ ist ein Ordner.";
     }
     void failedSaveSaysWhyAndKeepsTheRun() {
         QFETCH(QString, path);

@@ -79,7 +79,7 @@ void TForm1::DescribeScene() {
 // once they are closed.
 void TForm1::OfferPicture() {
     auto* copy = new QAction(QStringLiteral("Bild kopieren"), PaintBox1);
-    copy->setShortcut(QKeySequence::Copy);
+    copy->setShortcuts(QKeySequence::Copy);
     copy->setShortcutContext(Qt::WindowShortcut);
     connect(copy, &QAction::triggered, this, [this] { CopyPicture(surfaceImage_); });
     auto* save = new QAction(QStringLiteral("Bild speichern unter …"), PaintBox1);
