@@ -1,41 +1,11 @@
 // Qt's own texts in the window are German, like the program's: the context menus of both
-// sliders and of the read-out come from Qt's German catalogue, whatever the locale.
+// sliders and of the read-out come from Qt's German catalogue, whatever the locale, and the
+// drawing area's offers the picture with the shortcut's name in German.
+#include "ContextMenu.h"
 #include "GermanQtTexts.h"
 #include "Unit1.h"
 
-#include <QContextMenuEvent>
-#include <QMenu>
-#include <QTimer>
 #include <QtTest>
-
-namespace {
-
-// The entries of the open context menu, which is closed then; empty when none is open.
-QStringList ReadAndCloseMenu() {
-    QStringList entries;
-    if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
-        for (const QAction* action : menu->actions())
-            if (!action->isSeparator()) entries << action->text();
-        menu->close();
-    }
-    return entries;
-}
-
-// Opens the widget's context menu as a right click does and reads its entries. A slider's
-// menu runs its own event loop until it closes, the edit box's opens and returns at once.
-QStringList ContextMenuOf(QWidget* widget) {
-    QStringList entries;
-    QTimer whileOpen;
-    whileOpen.setSingleShot(true);
-    QObject::connect(&whileOpen, &QTimer::timeout, [&entries] { entries = ReadAndCloseMenu(); });
-    whileOpen.start(0);
-    const QPoint at = widget->rect().center();
-    QContextMenuEvent event(QContextMenuEvent::Mouse, at, widget->mapToGlobal(at));
-    QCoreApplication::sendEvent(widget, &event);
-    return entries.isEmpty() ? ReadAndCloseMenu() : entries;
-}
-
-}  // namespace
 
 class GermanTextsTest : public QObject {
     Q_OBJECT
@@ -65,6 +35,8 @@ private slots:
                                               "&Ausschneiden\tStrg+X",  "&Kopieren\tStrg+C",
                                               "Einf&ügen\tStrg+V",      "Löschen",
                                               "Alles auswählen\tStrg+A"};
+        QTest::newRow("PaintBox1")
+            << "PaintBox1" << QStringList{"Bild kopieren\tStrg+C", "Bild speichern unter …"};
     }
     void contextMenus() {
         QFETCH(QString, widget);

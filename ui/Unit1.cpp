@@ -2,11 +2,13 @@
 
 #include "Accessibility.h"
 #include "Pacing.h"
+#include "PictureExport.h"
 #include "RestoredFrame.h"
 #include "SceneDescription.h"
 #include "SliderTexts.h"
 #include "Surface.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFont>
@@ -35,6 +37,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
         QFont::insertSubstitution(formFontFamily, "Liberation Sans");
     setupUi(this);
     DescribeSliderValues(ScrollBar1, ScrollBar2);
+    OfferPicture();
     Contents = new ContentsScrollArea(this);
     move(storedFrame.topLeft());
     placementWatch_.setInterval(50);
@@ -67,6 +70,24 @@ void TForm1::ShowSpeed() {
 void TForm1::DescribeScene() {
     PaintBox1->setAccessibleDescription(
         QString::fromStdString(SceneDescription(ScrollBar1->value())));
+}
+
+// The picture for a worksheet: the drawing area's context menu copies or saves the Surface,
+// and Ctrl+C copies it whatever control has the focus. The read-out keeps Ctrl+C for its
+// own text while some of it is selected, as a line edit does. During a run the menu and
+// the dialogs hold the loop inside its event processing, so the run waits and goes on
+// once they are closed.
+void TForm1::OfferPicture() {
+    auto* copy = new QAction(QStringLiteral("Bild kopieren"), PaintBox1);
+    copy->setShortcuts(QKeySequence::Copy);
+    copy->setShortcutContext(Qt::WindowShortcut);
+    connect(copy, &QAction::triggered, this, [this] { CopyPicture(surfaceImage_); });
+    auto* save = new QAction(QStringLiteral("Bild speichern unter …"), PaintBox1);
+    connect(save, &QAction::triggered, this,
+            [this] { SavePicture(this, surfaceImage_, Edit1->text()); });
+    PaintBox1->addActions({copy, save});
+    PaintBox1->setContextMenuPolicy(Qt::ActionsContextMenu);
+    LeaveCopyKeyWithoutSelection(Edit1);
 }
 
 QString SpeedReadout(int position, const QString& decimalPoint) {

@@ -48,6 +48,7 @@ private:
     void FormCreate();
     void ShowSpeed();
     void DescribeScene();
+    void OfferPicture();
     void RunAnimation();
     void ShowInstead(QPushButton* shown, QPushButton* hidden);
     void PlaceRestored();
