@@ -165,9 +165,7 @@ void TForm1::PlaceRestored() {
     const QMargins frame = windowHandle()->frameMargins();
     if (placedWithin_ == frame) return;
     placedWithin_ = frame;
-    // Shape1 frames the drawing area and the control strip.
-    setGeometry(RestoredFrame(storedFrame, screen()->availableGeometry(), Shape1->geometry(), frame)
-                    .marginsRemoved(frame));
+    setGeometry(RestoredFrame(storedFrame, screen()->availableGeometry()).marginsRemoved(frame));
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
