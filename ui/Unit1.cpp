@@ -36,6 +36,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     setupUi(this);
     DescribeSliderValues(ScrollBar1, ScrollBar2);
     Contents = new ContentsScrollArea(this);
+    FullScreen = new FullScreenLayout(this, Contents->widget(), PaintBox1);
     move(storedFrame.topLeft());
     placementWatch_.setInterval(50);
     connect(&placementWatch_, &QTimer::timeout, this, &TForm1::PlaceRestored);
