@@ -89,8 +89,9 @@ private slots:
 
     // Every control at its stored place, size, font size and outline times the factor; the
     // drawing area's place worked out by hand for this screen: at 1920 x 1080 the factor is
-    // 1080 / 645 = 1.674 and the form 1756 x 1080 from x = 82; at 1280 x 720 720 / 645 =
-    // 1.116, the form 1171 x 720 from x = 54.
+    // 1080 / 645 = 1.674, the form 1756 x 1080 from x = 82 and the drawing area from
+    // 24 * 1.674 = 40 to 1024 * 1.674 = 1715 (its Surface 1674 pixels wide); at 1280 x 720
+    // 720 / 645 = 1.116, the form 1171 x 720 from x = 54.
     void everyControlScaled() {
         TForm1 form;
         ShowMaximized(form);
@@ -100,7 +101,7 @@ private slots:
         const QSize screen = form.screen()->size();
         const qreal factor = FullScreenLayout::Factor(layoutSize, screen);
         QCOMPARE(form.FullScreen->Scale(), factor);
-        const QRect drawingArea = screen == QSize(1920, 1080)  ? QRect(122, 40, 1674, 837)
+        const QRect drawingArea = screen == QSize(1920, 1080)  ? QRect(122, 40, 1675, 837)
                                   : screen == QSize(1280, 720) ? QRect(81, 27, 1116, 558)
                                                                : QRect();
         QVERIFY2(!drawingArea.isEmpty(), "the test knows only 1920 x 1080 and 1280 x 720");
@@ -109,11 +110,12 @@ private slots:
                             (screen.height() - qRound(layoutSize.height() * factor)) / 2);
         for (const Control& control : stored) {
             const char* name = qPrintable(control.widget->objectName());
+            // Each edge scaled and rounded, so that controls touching at 1:1 still touch.
             const QRect& at = control.geometry;
-            QCOMPARE_EQ(
-                control.widget->geometry(),
-                QRect(qRound(at.x() * factor) + offset.x(), qRound(at.y() * factor) + offset.y(),
-                      qRound(at.width() * factor), qRound(at.height() * factor)));
+            const QPoint topLeft(qRound(at.left() * factor), qRound(at.top() * factor));
+            const QPoint end(qRound((at.right() + 1) * factor), qRound((at.bottom() + 1) * factor));
+            QCOMPARE_EQ(control.widget->geometry(),
+                        QRect(topLeft + offset, end + offset - QPoint(1, 1)));
             QVERIFY2(control.font.pixelSize() > 0, name);
             QCOMPARE_EQ(control.widget->font().pixelSize(),
                         qRound(control.font.pixelSize() * factor));
@@ -121,6 +123,22 @@ private slots:
             QCOMPARE_EQ(control.widget->font().family(), control.font.family());
             if (auto* shape = qobject_cast<TShape*>(control.widget))
                 QCOMPARE_EQ(shape->penWidth(), qRound(control.penWidth * factor));
+        }
+        // What lies within a shape's outline at 1:1 still does, so that no control is drawn
+        // over an outline.
+        for (const Control& shape : stored) {
+            if (!qobject_cast<TShape*>(shape.widget)) continue;
+            const auto inner = [](const QRect& rect, int pen) {
+                return rect.adjusted(pen, pen, -pen, -pen);
+            };
+            const int pen = static_cast<TShape*>(shape.widget)->penWidth();
+            for (const Control& control : stored)
+                if (!qobject_cast<TShape*>(control.widget) &&
+                    inner(shape.geometry, shape.penWidth).contains(control.geometry))
+                    QVERIFY2(
+                        inner(shape.widget->geometry(), pen).contains(control.widget->geometry()),
+                        qPrintable(control.widget->objectName() + " over the outline of " +
+                                   shape.widget->objectName()));
         }
         // The whole form lies on the screen, its margins of gray included.
         QVERIFY(!form.Contents->horizontalScrollBar()->isVisible());
@@ -148,11 +166,16 @@ private slots:
         const QRect box = form.PaintBox1->geometry();
         QCOMPARE(shown.copy(box), expected.copy(box));
         // A front 2 pixels wide shows 3 or 4 pixels wide at 1.67, none blurred: only the
-        // Surface's own grays are in the picture.
+        // Surface's own grays are in the picture, as far as the scaled Surface reaches (at
+        // 1920 x 1080 the box's last column lies beyond 1000 * 1.674 and shows the form's
+        // gray beneath, as the column between the drawing area and its frame does at 1:1).
         QSet<QRgb> grays;
         for (int y = 0; y < surface.height(); ++y)
             for (int x = 0; x < surface.width(); ++x) grays.insert(surface.pixel(x, y));
-        const QImage area = shown.copy(box);
+        const qreal scale = form.FullScreen->Scale();
+        const QImage area =
+            shown.copy(QRect(box.topLeft(), QSize(qRound(surface.width() * scale),
+                                                  qRound(surface.height() * scale))));
         for (int y = 0; y < area.height(); ++y)
             for (int x = 0; x < area.width(); ++x)
                 QVERIFY2(grays.contains(area.pixel(x, y)),

@@ -75,6 +75,19 @@ void FullScreenLayout::Fit() {
           QPoint((window.width() - scaled.width()) / 2, (window.height() - scaled.height()) / 2));
 }
 
+namespace {
+
+// A rectangle of the form times scale, its edges rounded to whole pixels: controls that
+// touch or share an edge in the stored form still do, and none reaches over the other.
+QRect Scaled(const QRect& rect, qreal scale) {
+    const QPoint topLeft(qRound(rect.left() * scale), qRound(rect.top() * scale));
+    const QPoint bottomRight(qRound((rect.right() + 1) * scale),
+                             qRound((rect.bottom() + 1) * scale));
+    return {topLeft, bottomRight - QPoint(1, 1)};
+}
+
+}  // namespace
+
 // Each control's place, size and font, and a shape's outline, are the stored ones times
 // scale, moved by offset; at scale 1 they are the stored ones themselves. The form's style
 // sheet sets the fonts, and a widget's own sheet goes before its parents', so each control
@@ -86,10 +99,7 @@ void FullScreenLayout::Apply(qreal scale, QPoint offset) {
         stored ? storedSize_
                : QSize(qRound(storedSize_.width() * scale), qRound(storedSize_.height() * scale)));
     for (const StoredControl& control : stored_) {
-        const QRect& at = control.geometry;
-        control.control->setGeometry(qRound(at.x() * scale) + offset.x(),
-                                     qRound(at.y() * scale) + offset.y(),
-                                     qRound(at.width() * scale), qRound(at.height() * scale));
+        control.control->setGeometry(Scaled(control.geometry, scale).translated(offset));
         if (auto* shape = qobject_cast<TShape*>(control.control))
             shape->setPenWidth(std::max(1, qRound(control.penWidth * scale)));
         if (stored)
