@@ -4,9 +4,9 @@ headless weston, which has no input device, driven over the accessibility bus. E
 the whole form shows at the factor the window's rule gives (the smaller of the screen's
 width over the form's 1049 and its height over the form's 645), centred: the layout's
 probes are judged on the scaled picture and each control's place on the bus is its stored
-one times the factor. Start, Pause, Weiter, both sliders and Ende work at those places; on
-X, Esc leaves full screen with the layout back at 1:1, and a double-click on the drawing
-area enters it again.
+one times the factor. Start, Pause, Weiter, both sliders and Ende work at those places (on
+X the wheel too); on X, Esc leaves full screen with the layout back at 1:1, and a
+double-click on the drawing area enters it again.
     fullscreen_e2e_test.py PROGRAM
 Exits with 77 (skipped) where a display server or the bus cannot be set up, except in CI."""
 
@@ -202,6 +202,11 @@ def test_case(program_path, case):
         check(wait_for(lambda: program.readout() == "0.031", 5),
               f"{name}: the read-out shows {program.readout()!r} after a step of the source "
               "speed, not '0.031'")
+        if drive.x11:
+            # The wheel, turned towards oneself over the source-speed bar, moves it a step on.
+            drive.xdotool("mousemove", *fit.centre(SOURCE_SPEED), "click", "5")
+            check(wait_for(lambda: program.readout() == "0.063", 5),
+                  f"{name}: the read-out shows {program.readout()!r} after the wheel, not '0.063'")
         drive.faster()
         check(wait_for(lambda: program.value(SIMULATION_SPEED)[2] > 25, 5),
               f"{name}: the simulation speed stayed at {program.value(SIMULATION_SPEED)[2]}")

@@ -55,6 +55,11 @@ void DrawFronts() {
         DrawCircle(*Surface, 300 + radius, 250, radius, Gray(std::uint8_t(radius)));
 }
 
+// The drawing area's middle, in the window's pixels: a tap's place at any scale.
+QPoint Middle(TForm1& form) {
+    return form.PaintBox1->mapTo(&form, form.PaintBox1->rect().center());
+}
+
 QImage SurfaceImage() {
     return QImage(reinterpret_cast<const uchar*>(Surface->Bits()), Surface->Width(),
                   Surface->Height(), QImage::Format_RGB32);
@@ -64,6 +69,8 @@ QImage SurfaceImage() {
 
 class FullScreenTest : public QObject {
     Q_OBJECT
+
+    QPointingDevice* touchScreen = QTest::createTouchDevice();
 
 private slots:
     void factor_data() {
@@ -211,6 +218,11 @@ private slots:
                 QTest::keyClick(&form, Qt::Key_F11);
             else if (how == "Esc")
                 QTest::keyClick(form.focusWidget(), Qt::Key_Escape);
+            else if (how == "double tap")
+                for (int tap = 0; tap < 2; ++tap) {
+                    QTest::touchEvent(&form, touchScreen).press(0, Middle(form));
+                    QTest::touchEvent(&form, touchScreen).release(0, Middle(form));
+                }
             else
                 QTest::mouseDClick(form.PaintBox1, Qt::LeftButton, {}, QPoint(300, 200));
         };
