@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QPoint>
 #include <QRect>
+#include <QSize>
 
 #include <algorithm>
 #include <iterator>
@@ -35,11 +36,41 @@ inline constexpr LayoutProbe layoutProbes[] = {
     {"drawing area, far corner", {1023, 523}, 255},
 };
 
-// Whether the layout shows with the window's client area at client in the picture; the
-// white probes inside the drawing area count only when asked, as a run draws over them.
-inline bool LayoutAt(const QImage& shot, QPoint client, bool drawingArea) {
+// The form in full screen: the factor the window scales its stored layout by, the smaller
+// of the screen's width over the form's (1049 x 645 with its margins) and its height over
+// the form's, and where the scaled form's top-left lies, centred on the screen.
+struct FullScreenFit {
+    explicit FullScreenFit(QSize screen)
+        : factor(std::min(qreal(screen.width()) / formSize.width(),
+                          qreal(screen.height()) / formSize.height())),
+          offset((screen.width() - qRound(formSize.width() * factor)) / 2,
+                 (screen.height() - qRound(formSize.height() * factor)) / 2) {}
+
+    static constexpr QSize formSize{1049, 645};
+    qreal factor;
+    QPoint offset;
+
+    // A stored rectangle of the form on the screen, each edge scaled and rounded.
+    QRect Rect(QRect stored) const {
+        const QPoint topLeft(qRound(stored.left() * factor), qRound(stored.top() * factor));
+        const QPoint end(qRound((stored.right() + 1) * factor),
+                         qRound((stored.bottom() + 1) * factor));
+        return QRect(topLeft, end - QPoint(1, 1)).translated(offset);
+    }
+};
+
+// The screen pixel, relative to the form's top-left, that shows the middle of a pixel of
+// the layout drawn at scale.
+inline QPoint ScaledPixel(QPoint at, qreal scale) {
+    return {int((at.x() + 0.5) * scale), int((at.y() + 0.5) * scale)};
+}
+
+// Whether the layout shows with the window's client area at client in the picture, drawn
+// at scale (1 but in full screen); the white probes inside the drawing area count only when
+// asked, as a run draws over them.
+inline bool LayoutAt(const QImage& shot, QPoint client, bool drawingArea, qreal scale = 1) {
     return std::all_of(std::begin(layoutProbes), std::end(layoutProbes), [&](const LayoutProbe& p) {
-        const QPoint at = p.at + client;
+        const QPoint at = ScaledPixel(p.at, scale) + client;
         return (p.gray == 255 && !drawingArea) ||
                (shot.valid(at) && shot.pixel(at) == qRgb(p.gray, p.gray, p.gray));
     });

@@ -224,6 +224,19 @@ private slots:
         QVERIFY2(described.contains(says), qPrintable(described));
     }
 
+    // Where no keyboard or pointer is at hand, the drawing area's action switches full
+    // screen as F11 does, and names F11 as its key.
+    void drawingAreaSwitchesFullScreen() {
+        QAccessibleActionInterface* actions = Accessible(form->PaintBox1)->actionInterface();
+        QVERIFY(actions);
+        QVERIFY(actions->actionNames().contains("Vollbild"));
+        QCOMPARE(actions->keyBindingsForAction("Vollbild"), QStringList{"F11"});
+        actions->doAction("Vollbild");
+        QTRY_VERIFY(form->isFullScreen());
+        actions->doAction("Vollbild");
+        QTRY_VERIFY(!form->isFullScreen());
+    }
+
     void tabWalksTheControlsInOrder_data() {
         QTest::addColumn<bool>("paused");
         QTest::addColumn<QString>("toggle");

@@ -1,5 +1,5 @@
 // Where the window goes when it is restored from maximized: the stored outer frame where
-// the screen shows the whole layout there, else moved and shrunk onto the screen.
+// it lies within the screen's available area, else fitted into that area and centred.
 #include "RestoredFrame.h"
 
 #include <QtTest>
@@ -12,25 +12,30 @@ private slots:
         QTest::addColumn<QRect>("available");
         QTest::addColumn<QRect>("expected");
         const QRect stored(138, 337, 1119, 1117);
-        QTest::newRow("1600 x 1000: the layout ends 14 px above the bottom")
-            << QRect(0, 0, 1600, 1000) << stored;
-        QTest::newRow("1920 x 1200 below a 30 px panel") << QRect(0, 30, 1920, 1170) << stored;
-        QTest::newRow("1600 x 985: Shape1's bottom edge would be cut")
-            << QRect(0, 0, 1600, 985) << QRect(138, 0, 1119, 985);
-        QTest::newRow("1366 x 768") << QRect(0, 0, 1366, 768) << QRect(138, 0, 1119, 768);
+        QTest::newRow("2560 x 1600: the stored frame lies on the screen")
+            << QRect(0, 0, 2560, 1600) << stored;
+        QTest::newRow("2560 x 1454: it just fits") << QRect(0, 0, 2560, 1454) << stored;
+        QTest::newRow("2560 x 1453: one pixel below the edge, moved to the middle")
+            << QRect(0, 0, 2560, 1453) << QRect(720, 168, 1119, 1117);
+        QTest::newRow("1920 x 1200 below a 30 px panel: room enough, centred")
+            << QRect(0, 30, 1920, 1170) << QRect(400, 56, 1119, 1117);
+        QTest::newRow("1920 x 1080: as high as the screen")
+            << QRect(0, 0, 1920, 1080) << QRect(400, 0, 1119, 1080);
+        QTest::newRow("1600 x 1000") << QRect(0, 0, 1600, 1000) << QRect(240, 0, 1119, 1000);
+        QTest::newRow("1366 x 768") << QRect(0, 0, 1366, 768) << QRect(123, 0, 1119, 768);
         QTest::newRow("1280 x 720 below a 27 px panel")
-            << QRect(0, 27, 1280, 693) << QRect(138, 27, 1119, 693);
-        QTest::newRow("1024 x 768: moved left as well")
+            << QRect(0, 27, 1280, 693) << QRect(80, 27, 1119, 693);
+        QTest::newRow("1024 x 768: narrower too")
             << QRect(0, 0, 1024, 768) << QRect(0, 0, 1024, 768);
         QTest::newRow("a second screen to the right")
-            << QRect(1920, 0, 1366, 768) << QRect(1920, 0, 1119, 768);
+            << QRect(1920, 0, 1366, 768) << QRect(2043, 0, 1119, 768);
     }
     void restoredFrame() {
         QFETCH(QRect, available);
         QFETCH(QRect, expected);
-        const QRect shape1(16, 16, 1017, 613);
-        const QMargins frame(1, 20, 1, 5);
-        QCOMPARE(RestoredFrame(QRect(138, 337, 1119, 1117), available, shape1, frame), expected);
+        const QRect restored = RestoredFrame(QRect(138, 337, 1119, 1117), available);
+        QCOMPARE(restored, expected);
+        QVERIFY(available.contains(restored));
     }
 };
 

@@ -1,9 +1,12 @@
 // The window smaller than its layout, as on a small or scaled screen: the layout scrolls,
 // unchanged, with scroll bars only where it does not fit; the keyboard focus brings each
 // control into view, and a click on a control's visible part still reaches it.
+#include "RestoredFrame.h"
 #include "Unit1.h"
 
+#include <QScreen>
 #include <QScrollBar>
+#include <QWindow>
 #include <QtTest>
 
 namespace {
@@ -13,13 +16,20 @@ const QSize layoutSize(1049, 645);
 
 // The window shown at a size of its own, not maximized, and active: Start then has the
 // focus and shows its focus frame in every picture taken of it, not only in those taken
-// after an activation that came late.
+// after an activation that came late. Qt's offscreen platform reports the window's states
+// once more as it shows it, maximized and then restored, and restored from maximized the
+// window places itself at its restored frame a moment later (PlaceRestored); the size is
+// set once that has happened, so that the placement cannot undo it on a loaded machine.
 void ShowAt(TForm1& form, QSize size) {
     form.setWindowState(Qt::WindowNoState);
-    form.resize(size);
     form.show();
     form.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&form));
+    const QRect placed =
+        RestoredFrame(QRect(138, 337, 1119, 1117), form.screen()->availableGeometry())
+            .marginsRemoved(form.windowHandle()->frameMargins());
+    QTRY_COMPARE(form.geometry(), placed);
+    form.resize(size);
 }
 
 // Where the control lies in the scroll area's view, in the view's pixels.

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The real program in a real X server with a real window manager (openbox) on screens of
-# three sizes: it opens maximized, and restored from maximized its outer frame is the
-# stored one (138, 337, 1119 x 1117) where the screen shows the whole layout there, and
-# otherwise lies on the screen with the control strip visible.
+# four sizes: it opens maximized, and restored from maximized its outer frame is the
+# stored one (138, 337, 1119 x 1117) where that lies on the screen, and otherwise fitted
+# into the screen and centred, the control strip visible.
 #   window_placement_test.sh PROGRAM
 # Exits with 77 (skipped) when Xvfb or the window manager is missing outside CI.
 set -euo pipefail
@@ -55,7 +55,8 @@ is_maximized() { xprop -id "$1" _NET_WM_STATE | grep -q MAXIMIZED_VERT.*MAXIMIZE
 is_restored() { ! xprop -id "$1" _NET_WM_STATE | grep -q MAXIMIZED; }
 frame_is() { [[ $(outer_frame "$1" | cut -d' ' -f1-4) == "$2" ]]; }
 
-for screen in 1600x1000:"138 337 1119 1117" 1366x768:"138 0 1119 768" 1280x720:"138 0 1119 720"; do
+for screen in 2560x1600:"138 337 1119 1117" 1920x1080:"400 0 1119 1080" 1366x768:"123 0 1119 768" \
+    1280x720:"80 0 1119 720"; do
     size=${screen%%:*} expected=${screen#*:}
     width=${size%x*} height=${size#*x}
     pids=()
@@ -88,6 +89,9 @@ for screen in 1600x1000:"138 337 1119 1117" 1366x768:"138 0 1119 768" 1280x720:"
     read -r _ _ _ _ client_top < <(outer_frame "$window")
     # The control strip ends with Shape1's bottom edge, at y = 629 of the client area.
     ((client_top + 629 <= height)) || fail "$size: the control strip reaches below the screen"
+    read -r left top frame_width frame_height _ < <(outer_frame "$window")
+    ((left >= 0 && top >= 0 && left + frame_width <= width && top + frame_height <= height)) ||
+        fail "$size: the restored frame hangs over the screen's edge"
     echo "$size: restored frame $(outer_frame "$window" | cut -d' ' -f1-4)"
     cleanup
     exec {displayfd}<&-

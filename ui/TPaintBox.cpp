@@ -46,6 +46,11 @@ void TPaintBox::SetImage(const QImage& image) {
     update();
 }
 
+void TPaintBox::SetScale(qreal scale) {
+    scale_ = scale;
+    update();
+}
+
 void TPaintBox::CopyImage(const QImage& image, bool imageChanged) {
     changed_ = changed_ || imageChanged || &image != image_;
     image_ = &image;
@@ -57,17 +62,20 @@ void TPaintBox::CopyImage(const QImage& image, bool imageChanged) {
     copying_ = false;
 }
 
-// Where the screen scales, drawImage scales the image pixel by pixel on every pass. The
-// same pixels come from a copy scaled once per change of the image and then put on the
-// device one to one, a copy row by row. Only CopyImage is told whether the image has
-// changed: any other paint (the window uncovered, resized or scrolled) scales it afresh.
+// Where the screen scales, or the box shows the image larger (SetScale), drawImage scales
+// the image pixel by pixel on every pass. The same pixels come from a copy scaled once per
+// change of the image and then put on the device one to one, a copy row by row. Only
+// CopyImage is told whether the image has changed: any other paint (the window uncovered,
+// resized or scrolled) scales it afresh.
 void TPaintBox::paintEvent(QPaintEvent*) {
     if (!image_) return;
     if (!copying_) changed_ = true;
     QPainter painter(this);
-    const QTransform device = painter.deviceTransform();
+    const QTransform screen = painter.deviceTransform();  // the screen's own scaling
+    const QTransform device = QTransform::fromScale(scale_, scale_) * screen;
     // One to one already, turned, or made smaller: drawImage as it is.
     if (device.type() != QTransform::TxScale || device.m11() < 1 || device.m22() < 1) {
+        painter.scale(scale_, scale_);
         painter.drawImage(0, 0, *image_);
         return;
     }
@@ -82,7 +90,7 @@ void TPaintBox::paintEvent(QPaintEvent*) {
     changed_ = false;
     const QPoint at(int(std::floor(device.dx())) + scaledAt_.x(),
                     int(std::floor(device.dy())) + scaledAt_.y());
-    painter.setTransform(QTransform::fromTranslate(at.x(), at.y()) * device.inverted());
+    painter.setTransform(QTransform::fromTranslate(at.x(), at.y()) * screen.inverted());
     painter.drawImage(0, 0, scaled_);
 }
 

@@ -39,6 +39,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     DescribeSliderValues(ScrollBar1, ScrollBar2);
     OfferPicture();
     Contents = new ContentsScrollArea(this);
+    FullScreen = new FullScreenLayout(this, Contents->widget(), PaintBox1);
     move(storedFrame.topLeft());
     placementWatch_.setInterval(50);
     connect(&placementWatch_, &QTimer::timeout, this, &TForm1::PlaceRestored);
@@ -186,9 +187,7 @@ void TForm1::PlaceRestored() {
     const QMargins frame = windowHandle()->frameMargins();
     if (placedWithin_ == frame) return;
     placedWithin_ = frame;
-    // Shape1 frames the drawing area and the control strip.
-    setGeometry(RestoredFrame(storedFrame, screen()->availableGeometry(), Shape1->geometry(), frame)
-                    .marginsRemoved(frame));
+    setGeometry(RestoredFrame(storedFrame, screen()->availableGeometry()).marginsRemoved(frame));
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

@@ -2,6 +2,7 @@
 
 #include "Canvas.h"
 #include "ContentsScrollArea.h"
+#include "FullScreenLayout.h"
 #include "WaveField.h"
 #include "ui_Unit1.h"
 
@@ -31,6 +32,8 @@ public:
     std::function<void()> PassObserver;
     // Holds the stored layout and scrolls it where the window is smaller.
     ContentsScrollArea* Contents = nullptr;
+    // Scales the layout to the screen in full screen, and switches full screen on and off.
+    FullScreenLayout* FullScreen = nullptr;
 
 public slots:
     void Button1Click();      // Start

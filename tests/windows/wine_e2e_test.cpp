@@ -5,7 +5,9 @@
 // ahead of the source and 48 behind; the close box is refused during a run and closes the
 // window after Pause; Ende ends the program with status 0; nothing of Wine is left. Paused,
 // the drawing area keeps its picture through minimize and restore, Notepad opened over it
-// and ended, and, on a 1366 x 768 desktop at 125 %, the wheel scrolling the view.
+// and ended, and, on a 1366 x 768 desktop at 125 %, the wheel scrolling the view. In full
+// screen on a 1920 x 1080 and a 1280 x 720 desktop, F11 shows the whole form scaled to the
+// desktop, and Start, Pause, Weiter, both sliders and Ende work at their scaled places.
 //   wine_e2e_test WINE_RUN PROGRAM.exe
 // WINE_RUN is the build's wine-run.sh; the program finds its DLLs in its own folder.
 // Exits with 77 (skipped) when Xvfb, xdotool or Wine are missing outside CI.
@@ -33,6 +35,8 @@ constexpr int skipped = 77;
 constexpr QSize desktop(1280, 1024);
 // A small screen for the view that scrolls at 125 %; the X server holds either desktop.
 constexpr QSize smallDesktop(1366, 768);
+// The projectors' screens for full screen.
+constexpr QSize projectors[] = {{1920, 1080}, {1280, 720}};
 
 // Controls of the form, in its client area.
 constexpr QPoint start(32 + 40, 552 + 24);
@@ -109,18 +113,20 @@ bool Eventually(const std::function<bool()>& condition, int seconds) {
 
 class Session {
 public:
-    Session(QString wineRun, QString program, QString prefix, QString xdotool)
+    Session(QString wineRun, QString program, QString prefix, QString xdotool,
+            QSize desktopSize = desktop)
         : wineRun_(std::move(wineRun)),
           program_(std::move(program)),
           prefix_(std::move(prefix)),
-          xdotool_(std::move(xdotool)) {}
+          xdotool_(std::move(xdotool)),
+          desktop_(desktopSize) {}
 
     // Starts the program and waits until its layout shows; false when it does not.
     bool Open() {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("SCHALLWANDEL_WINEPREFIX", prefix_);
         environment.insert("SCHALLWANDEL_WINE_DESKTOP",
-                           QString("%1x%2").arg(desktop.width()).arg(desktop.height()));
+                           QString("%1x%2").arg(desktop_.width()).arg(desktop_.height()));
         process_.setProcessEnvironment(environment);
         process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process_.start("bash", {wineRun_, program_});
@@ -156,6 +162,17 @@ public:
         QThread::msleep(300);
     }
     void Click(QPoint at) const { ClickAtScreen(at + *client_); }
+    void Drag(QPoint from, QPoint to) const {
+        RunTool(xdotool_, {"mousemove", QString::number(from.x()), QString::number(from.y()),
+                           "mousedown", "1"});
+        RunTool(xdotool_, {"mousemove", QString::number(to.x()), QString::number(to.y())});
+        RunTool(xdotool_, {"mouseup", "1"});
+        QThread::msleep(300);
+    }
+    void MoveTo(QPoint at) const {
+        RunTool(xdotool_, {"mousemove", QString::number(at.x()), QString::number(at.y())});
+        QThread::msleep(300);
+    }
     void Key(const QString& key, int times) const {
         for (int i = 0; i < times; ++i) {
             RunTool(xdotool_, {"key", key});
@@ -178,6 +195,7 @@ public:
 
 private:
     QString wineRun_, program_, prefix_, xdotool_;
+    QSize desktop_;
     QProcess process_;
     std::optional<QPoint> client_;
     QImage last_;
@@ -478,6 +496,65 @@ void PausedPictureStaysScrolled(const QString& wineRun, const QString& program,
     Check(!PrefixInUse(prefix), "a process of the Wine prefix is left after the run");
 }
 
+// Full screen on a projector's desktop: F11 shows the whole form at the factor, centred,
+// judged on the layout's probes at their scaled places, and Start, Pause, Weiter, both
+// sliders and Ende work by clicks and a drag at the controls' scaled places. Every picture
+// compared is taken with the pointer on the form's gray, away from any hover effect.
+void FullScreen(Session& s, QSize screen, const QString& prefix, const Artifacts& artifacts) {
+    const FullScreenFit fit(screen);
+    const auto centre = [&](QRect stored) { return fit.Rect(stored).center(); };
+    const QPoint gray = fit.offset + ScaledPixel({5, 5}, fit.factor);
+    s.Click({5, 5});  // the form's gray, at 1:1: the window takes the keyboard
+    s.Key("F11", 1);
+    QImage shot;
+    const bool scaled =
+        Eventually([&] { return LayoutAt(shot = s.Shot(), fit.offset, true, fit.factor); }, 20);
+    artifacts.Picture(CasePicture("full screen"), shot);
+    if (!Check(scaled, QString("F11 did not show the whole form at %1 from (%2, %3)")
+                           .arg(fit.factor, 0, 'f', 3)
+                           .arg(fit.offset.x())
+                           .arg(fit.offset.y())))
+        return;
+    const QRect area = fit.Rect({24, 24, 1000, 500});
+    const QRect caption = fit.Rect(pauseCaption);
+    const QImage pauseShown = s.Shot().copy(caption);
+    s.ClickAtScreen(centre({32, 552, 81, 49}));  // Start
+    Check(Eventually([&] { return NonWhite(s.Shot().copy(area)) > 0; }, 60),
+          "Start did not draw in the scaled drawing area");
+    s.ClickAtScreen(centre({120, 552, 81, 49}));  // Pause
+    s.MoveTo(gray);
+    Check(Eventually([&] { return s.Shot().copy(caption) != pauseShown; }, 10),
+          "Pause did not turn into Weiter");
+    s.ClickAtScreen(centre({120, 552, 81, 49}));  // Weiter
+    s.MoveTo(gray);
+    Check(Eventually([&] { return s.Shot().copy(caption) == pauseShown; }, 10),
+          "Weiter did not turn back into Pause");
+
+    // A click into the source-speed bar's groove right of its thumb steps the read-out on.
+    const QRect shownReadout = fit.Rect(readout);
+    const QImage atZero = s.Shot().copy(shownReadout);
+    s.ClickAtScreen(centre({336, 580, 337, 17}));
+    s.MoveTo(gray);
+    Check(Eventually([&] { return s.Shot().copy(shownReadout) != atZero; }, 10),
+          "a click on the source-speed bar did not change the read-out");
+    // The simulation-speed bar's thumb, at its centre, dragged right and back again.
+    const QRect bar = fit.Rect({744, 580, 233, 17});
+    const QImage before = s.Shot().copy(bar);
+    const QPoint thumb = bar.center(), right = thumb + QPoint(qRound(40 * fit.factor), 0);
+    s.Drag(thumb, right);
+    s.MoveTo(gray);
+    Check(Eventually([&] { return s.Shot().copy(bar) != before; }, 10),
+          "a drag did not move the simulation-speed bar's thumb");
+    // (Back at the centre, the thumb shows the focus frame the drag has given the bar.)
+    const QImage moved = s.Shot().copy(bar);
+    s.Drag(right, thumb);
+    s.MoveTo(gray);
+    Check(Eventually([&] { return s.Shot().copy(bar) != moved; }, 10),
+          "a drag back did not move the simulation-speed bar's thumb back");
+    s.ClickAtScreen(centre({208, 552, 81, 49}));  // Ende
+    CheckEnd(s, "Ende in full screen", prefix);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -497,8 +574,9 @@ int main(int argc, char** argv) {
     }
     const Artifacts artifacts("wine_e2e_test");
     QProcess server;
-    if (!StartXServer(server, xvfb, desktop.expandedTo(smallDesktop), artifacts.Path("xvfb.log")))
-        return unavailable;
+    QSize screen = desktop.expandedTo(smallDesktop);
+    for (QSize projector : projectors) screen = screen.expandedTo(projector);
+    if (!StartXServer(server, xvfb, screen, artifacts.Path("xvfb.log"))) return unavailable;
     int count = 1;
     QApplication application(count, argv);  // for the screenshots, on the same display
 
@@ -539,6 +617,17 @@ int main(int argc, char** argv) {
             PausedPictureStays(session, prefix, wine, artifacts);
             session.Click(ende);
             CheckEnd(session, "Ende while paused", prefix);
+        } else {
+            session.Kill();
+        }
+        if (caseFailures) artifacts.Picture(CasePicture("last"), session.Last());
+    }
+    for (QSize projector : projectors) {
+        BeginCase(QString("full screen at %1 x %2").arg(projector.width()).arg(projector.height()));
+        const QString prefix = prefixes.filePath(QString("full-%1").arg(projector.width()));
+        Session session(wineRun, program, prefix, xdotool, projector);
+        if (Check(session.Open(), "the window did not show its layout")) {
+            FullScreen(session, projector, prefix, artifacts);
         } else {
             session.Kill();
         }

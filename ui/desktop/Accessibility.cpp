@@ -12,6 +12,32 @@
 
 namespace {
 
+// The drawing area as a picture, announced with its name and its description (as a plain
+// widget it would be a filler, which screen readers pass over), with an action that
+// switches the window into full screen and back, as F11 and a double-click do.
+class DrawingAreaAccessible : public QAccessibleWidget {
+public:
+    explicit DrawingAreaAccessible(QWidget* area) : QAccessibleWidget(area, QAccessible::Graphic) {}
+
+    QStringList actionNames() const override {
+        return QAccessibleWidget::actionNames() << fullScreenAction();
+    }
+    void doAction(const QString& name) override {
+        auto* form = qobject_cast<TForm1*>(widget()->window());
+        if (name == fullScreenAction() && form)
+            form->FullScreen->Toggle();
+        else
+            QAccessibleWidget::doAction(name);
+    }
+    QStringList keyBindingsForAction(const QString& name) const override {
+        if (name == fullScreenAction()) return {QStringLiteral("F11")};
+        return QAccessibleWidget::keyBindingsForAction(name);
+    }
+
+private:
+    static QString fullScreenAction() { return QStringLiteral("Vollbild"); }
+};
+
 QAccessibleInterface* CreateInterface(const QString& className, QObject* object) {
     if (!object || !object->isWidgetType()) return nullptr;
     auto* widget = static_cast<QWidget*>(object);
@@ -19,9 +45,7 @@ QAccessibleInterface* CreateInterface(const QString& className, QObject* object)
     // is a window gets the role filler from Qt, which screen readers do not announce.
     if (className == u"QWidget" && widget->isWindow())
         return new QAccessibleWidget(widget, QAccessible::Window);
-    // The drawing area is a picture, announced with its name and its description; as a
-    // plain widget it would be a filler, which screen readers pass over.
-    if (className == u"TPaintBox") return new QAccessibleWidget(widget, QAccessible::Graphic);
+    if (className == u"TPaintBox") return new DrawingAreaAccessible(widget);
     if (className == u"QLineEdit") return new LineEditAccessible(static_cast<QLineEdit*>(widget));
     if (className == u"QScrollBar" && widget->objectName() == u"ScrollBar1")
         return new SourceSpeedAccessible(static_cast<QScrollBar*>(widget));

@@ -4,7 +4,8 @@
 #include <QString>
 
 // Installs the program's own accessible interfaces, before any window is shown: the window
-// is announced as a window (a frame) with its title, every edit box's text is read through
+// is announced as a window (a frame) with its title, the drawing area as a picture with a
+// "Vollbild" action that switches full screen, every edit box's text is read through
 // LineEditAccessible, and the source-speed bar ScrollBar1 gives its value in c through
 // SourceSpeedAccessible.
 void InstallAccessibility();

@@ -1,12 +1,10 @@
 #pragma once
 
-#include <QMargins>
 #include <QRect>
 
 // Where the window's outer frame goes when it is restored from maximized, in screen
-// pixels. The stored frame is kept exactly as long as the screen's available area shows
-// the layout (given in client coordinates; the client area lies inside the frame's
-// margins) there; on a smaller screen the frame is moved and shrunk into the available
-// area, so that the control strip stays on the screen.
-QRect RestoredFrame(const QRect& stored, const QRect& available, const QRect& layout,
-                    const QMargins& frame);
+// pixels. The stored frame is kept exactly where it lies within the screen's available
+// area; elsewhere it keeps its size as far as the area allows, is shrunk to the area
+// beyond that, and is centred there, so that no part of the window hangs over the
+// screen's edge (a smaller window scrolls its layout).
+QRect RestoredFrame(const QRect& stored, const QRect& available);
