@@ -26,9 +26,10 @@ export function WatchScreenModes(window, changed) {
 }
 
 // F11 and a double-click on area enter the page's own full screen and leave it, where the
-// browser allows it. The page takes F11 rather than leave it to the browser, so that the
-// screen is left by Esc, as a teacher expects and as the browser's notice says, and as the
-// double-click's; in the browser's own full screen F11 stays the browser's, to leave it.
+// browser allows it. The page takes F11 from the browser (Chromium hands it to a page that
+// has the focus first): the browser's own full screen is left by F11 alone, the page's also
+// by Esc, as the browser's notice on entering says. Once in the browser's own full screen,
+// F11 stays the browser's, to leave it.
 export function FullScreenOnRequest(window, area) {
     const document = window.document;
     if (!document.fullscreenEnabled) return;
