@@ -42,10 +42,22 @@ function CopyToStick() {
     return { url: pathToFileURL(copy).href, folder };
 }
 
-// Opens url in a new context with the given options. problems collects every request for
-// another URL (allowed(url) says which are fine), every console error and every page error.
+// Playwright's page size unless the options say otherwise, and the screen around it as a
+// desktop browser's tab has it: taller by the browser's own bars. Playwright would make the
+// screen as large as the page, which is how a page sees the browser's full screen.
+const defaultViewport = { width: 1280, height: 720 };
+const browserBars = 100;
+function InATab(options) {
+    if (options.screen || options.viewport === null) return options;
+    const viewport = options.viewport || defaultViewport;
+    return { ...options, viewport, screen: { width: viewport.width, height: viewport.height + browserBars } };
+}
+
+// Opens url in a new context with the given options, in a browser's tab unless they give a
+// screen. problems collects every request for another URL (allowed(url) says which are
+// fine), every console error and every page error.
 async function OpenPage(browser, url, options = {}, allowed = (requested) => requested === url) {
-    const context = await browser.newContext({ locale: 'de-DE', ...options });
+    const context = await browser.newContext({ locale: 'de-DE', ...InATab(options) });
     const page = await context.newPage();
     const problems = [];
     page.on('request', (request) => {
@@ -142,6 +154,20 @@ function EdgesAroundSource(row, marker) {
 
 function Gaps(edges) { return edges.slice(1).map((x, i) => Math.abs(x - edges[i])); }
 
+// A finger drag from one point to another, in the page's pixels, in steps: Playwright has
+// taps only, so the touches go to Chromium itself.
+async function TouchDrag(page, from, to, steps = 10) {
+    const session = await page.context().newCDPSession(page);
+    const touch = (type, points) => session.send('Input.dispatchTouchEvent', { type, touchPoints: points });
+    await touch('touchStart', [from]);
+    for (let i = 1; i <= steps; ++i)
+        await touch('touchMove', [{ x: from.x + ((to.x - from.x) * i) / steps, y: from.y + ((to.y - from.y) * i) / steps }]);
+    await touch('touchEnd', []);
+}
+
+// The middle of a bounding box.
+function Centre(box) { return { x: box.x + box.width / 2, y: box.y + box.height / 2 }; }
+
 // Moves a slider by the keyboard to position.
 async function SetSlider(page, id, position) {
     const slider = page.locator(`#${id}`);
@@ -197,4 +223,5 @@ module.exports = {
     HidePage,
     singleFile, site, sourceDir, LaunchChromium, CopyToStick, OpenPage, StickPages, WaitReady, LayoutProbes,
     StoredControls, PassesPerSecond, CanvasRow, CanvasPixels, middleRow, MarkerX, EdgesAroundSource, Gaps, SetSlider,
+    TouchDrag, Centre,
 };

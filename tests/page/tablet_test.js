@@ -13,19 +13,6 @@ const tablet = { viewport: { width: 1024, height: 768 }, deviceScaleFactor: 2, h
 
 const Open = (options) => pages.Open(options);
 
-// A finger drag from one point to another, in the page's pixels, in steps: Playwright has
-// taps only, so the touches go to Chromium itself.
-async function Drag(page, from, to, steps = 10) {
-    const session = await page.context().newCDPSession(page);
-    const touch = (type, points) => session.send('Input.dispatchTouchEvent', { type, touchPoints: points });
-    await touch('touchStart', [from]);
-    for (let i = 1; i <= steps; ++i)
-        await touch('touchMove', [{ x: from.x + ((to.x - from.x) * i) / steps, y: from.y + ((to.y - from.y) * i) / steps }]);
-    await touch('touchEnd', []);
-}
-
-function Centre(box) { return { x: box.x + box.width / 2, y: box.y + box.height / 2 }; }
-
 const position = async (page, id) => Number(await page.getAttribute(`#${id}`, 'aria-valuenow'));
 
 describe('a tablet, 1024 x 768 at device scale 2, by touch', () => {
@@ -64,11 +51,11 @@ describe('a tablet, 1024 x 768 at device scale 2, by touch', () => {
             const start = await position(page, id);
             const add = await page.locator(`#${id} .arrow.add`).boundingBox();
             const sub = await page.locator(`#${id} .arrow.sub`).boundingBox();
-            await page.touchscreen.tap(Centre(add).x, Centre(add).y);
+            await page.touchscreen.tap(f.Centre(add).x, f.Centre(add).y);
             assert.equal(await position(page, id), start + 1, `${id}: the right arrow`);
-            await page.touchscreen.tap(Centre(sub).x, Centre(sub).y);
+            await page.touchscreen.tap(f.Centre(sub).x, f.Centre(sub).y);
             assert.equal(await position(page, id), start, `${id}: the left arrow`);
-            await page.touchscreen.tap(add.x - 2, Centre(add).y);
+            await page.touchscreen.tap(add.x - 2, f.Centre(add).y);
             assert.equal(await position(page, id), start + 1, `${id}: the groove right of the thumb, a page step`);
         }
     });
@@ -80,12 +67,12 @@ describe('a tablet, 1024 x 768 at device scale 2, by touch', () => {
             const groove = await page.locator(`#${id} .groove`).boundingBox();
             const thumb = await page.locator(`#${id} .thumb`).boundingBox();
             // The thumb's left edge to the groove's far end: the scroll bar's maximum.
-            await Drag(page, Centre(thumb), { x: groove.x + groove.width + thumb.width, y: Centre(thumb).y });
+            await f.TouchDrag(page, f.Centre(thumb), { x: groove.x + groove.width + thumb.width, y: f.Centre(thumb).y });
             assert.equal(await position(page, id), max, `${id} dragged to its right end`);
             const atEnd = await page.locator(`#${id} .thumb`).boundingBox();
             // Back by half the thumb's travel: half the range.
             const travel = groove.width - atEnd.width;
-            await Drag(page, Centre(atEnd), { x: Centre(atEnd).x - travel / 2, y: Centre(atEnd).y });
+            await f.TouchDrag(page, f.Centre(atEnd), { x: f.Centre(atEnd).x - travel / 2, y: f.Centre(atEnd).y });
             assert.ok(Math.abs((await position(page, id)) - max / 2) <= 1, `${id} dragged to the middle`);
         }
         assert.equal(await page.inputValue('#Edit1'), '1,000', 'the read-out follows the drag');
