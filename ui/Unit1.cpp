@@ -56,6 +56,9 @@ void TForm1::FormCreate() {
     // The drawing area shows the Surface whenever the window paints, paused or not.
     PaintBox1->SetImage(surfaceImage_);
     Stopped = false;
+    // The field starts at rest, as Start leaves it, so that Weiter before any Start runs
+    // from the source's starting place rather than from the drawing area's corner.
+    ResetWaves(Field);
     Field.BackgroundColor = clWhite;
     ShowSpeed();
 }

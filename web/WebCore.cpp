@@ -32,10 +32,13 @@ std::string Utf8(char32_t c) {
 extern "C" {
 
 // Creates the Surface and draws the form's picture on it, a pictureWidth x pictureHeight
-// bitmap of one gray level (white on the form); the erase colour becomes white.
+// bitmap of one gray level (white on the form); the field starts at rest, as Start leaves
+// it, so that Weiter before any Start runs from the source's starting place; the erase
+// colour becomes white.
 void FormCreate(int pictureWidth, int pictureHeight, int grayLevel) {
     Surface = CreateSurface();
     Surface->Draw(0, 0, GrayPicture(pictureWidth, pictureHeight, std::uint8_t(grayLevel)));
+    ::ResetWaves(Field);
     Field.BackgroundColor = clWhite;
 }
 

@@ -211,6 +211,22 @@ describe('the run commands', () => {
         assert.ok(restarted < pausedAt, `a second Start starts over at the left, at ${restarted}`);
     });
 
+    it('Weiter before any Start runs from the source\'s starting place', async () => {
+        const page = await Open();
+        await f.SetSlider(page, 'ScrollBar1', 32);  // 1 c: the marker moves a pixel a frame
+        await HoldClock(page);
+        await page.click('#Button3');
+        assert.ok(await page.locator('#Button4').isVisible(), 'Weiter shows');
+        await page.click('#Button4');
+        await RunFor(page, 500);
+        await page.click('#Button3');
+        const top = await f.CanvasRow(page, 0);
+        assert.deepEqual(top.filter((gray) => gray !== 255), [], 'nothing drawn along the top edge');
+        const frames = ((await f.PassesPerSecond()) * 500) / 1000 / 16;
+        const marker = f.MarkerX(await f.CanvasRow(page, f.middleRow));
+        assert.ok(Math.abs(marker - (21 + frames)) <= 3, `the marker at ${marker}, ${frames} frames from x = 20`);
+    });
+
     it('Pause and Weiter keep the keyboard focus on their place', async () => {
         const page = await Open();
         await page.locator('#Button3').focus();
