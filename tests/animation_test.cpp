@@ -1,5 +1,6 @@
 // The animation loop and the run commands, driven through the window's own buttons and
 // sliders while the loop processes their events, as it does for a person's clicks.
+#include "FieldState.h"
 #include "LoopWatch.h"
 #include "Surface.h"
 #include "Unit1.h"
@@ -12,16 +13,6 @@
 #include <vector>
 
 namespace {
-
-struct FieldState {
-    SlotArray<std::int32_t> x, radius;
-    double sourceX;
-    bool operator==(const FieldState&) const = default;
-};
-
-FieldState StateOf(const WaveField& field) {
-    return {field.WaveX, field.WaveRadius, field.SourceX};
-}
 
 struct NoDrawing {
     void operator()(std::int32_t, std::int32_t, std::int32_t, TColor) const {}

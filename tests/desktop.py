@@ -144,6 +144,15 @@ def run(main, name=None):
     return 1 if failures else 0
 
 
+def check_ended(child, name, check, seconds=10):
+    """Checks that the program ends within seconds with status 0, as after Ende."""
+    try:
+        status = child.wait(seconds)
+        check(status == 0, f"{name}: the program ended with status {status}")
+    except subprocess.TimeoutExpired:
+        check(False, f"{name}: Ende did not end the program")
+
+
 class Checks:
     """Counts the failed checks of a test and reports each one as it fails."""
 

@@ -14,7 +14,7 @@ import subprocess
 import sys
 import time
 
-from desktop import SKIPPED, Checks, Desktop, Unavailable, artifacts, run
+from desktop import SKIPPED, Checks, Desktop, Unavailable, artifacts, check_ended, run
 from screen_reader import (SIMULATION_SPEED, SOURCE_SPEED, find_program, paused, running,
                            wait_for)
 from wayland_e2e_test import PROBES, gray
@@ -223,11 +223,7 @@ def test_case(program_path, case):
             check_scaled_layout(desktop, program, fit, name, check, "double-clicked.png")
 
         drive.press("Ende")
-        try:
-            status = child.wait(10)
-            check(status == 0, f"{name}: the program ended with status {status}")
-        except subprocess.TimeoutExpired:
-            check(False, f"{name}: Ende did not end the program")
+        check_ended(child, name, check)
         if check.failures:
             print(desktop.log("program.log"))
     return check.failures

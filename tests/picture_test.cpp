@@ -3,6 +3,7 @@
 // every screen scale (QT_SCALE_FACTOR, one run per factor); the file name and folder
 // offered, saves that fail, and saving during a run, whose loop goes on afterwards.
 #include "ContextMenu.h"
+#include "FieldState.h"
 #include "LoopWatch.h"
 #include "PictureExport.h"
 #include "Surface.h"
@@ -73,16 +74,6 @@ private:
     const LoopWatch* loop_;
     QTimer timer_;
 };
-
-struct FieldState {
-    SlotArray<std::int32_t> x, radius;
-    double sourceX;
-    bool operator==(const FieldState&) const = default;
-};
-
-FieldState StateOf(const WaveField& field) {
-    return {field.WaveX, field.WaveRadius, field.SourceX};
-}
 
 enum class Copy { Menu, CtrlC };
 enum class After { Pause, Ende, CloseBoxThenPause };

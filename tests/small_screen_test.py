@@ -16,7 +16,7 @@ import subprocess
 import sys
 import time
 
-from desktop import SKIPPED, Checks, Desktop, Unavailable, artifacts, run
+from desktop import SKIPPED, Checks, Desktop, Unavailable, artifacts, check_ended, run
 from screen_reader import READOUT, SIMULATION_SPEED, SOURCE_SPEED, find_program, wait_for
 
 try:
@@ -267,11 +267,7 @@ def reach_every_control(desktop, program, child, name, folder, check):
     if check(screen.bring_into_view("Ende"), f"{name}: Ende cannot be scrolled into view"):
         screen.save(folder, name, "ende")
         screen.click_centre("Ende")
-        try:
-            status = child.wait(10)
-            check(status == 0, f"{name}: the program ended with status {status}")
-        except subprocess.TimeoutExpired:
-            check(False, f"{name}: Ende did not end the program")
+        check_ended(child, name, check)
     if check.failures:
         print(desktop.log("program.log"))
 
