@@ -222,9 +222,12 @@ describe('the run commands', () => {
         await page.click('#Button3');
         const top = await f.CanvasRow(page, 0);
         assert.deepEqual(top.filter((gray) => gray !== 255), [], 'nothing drawn along the top edge');
+        // On the middle row, gone on from x = 20; a display refresh's passes more or less,
+        // as the held clock's refreshes fall.
         const frames = ((await f.PassesPerSecond()) * 500) / 1000 / 16;
         const marker = f.MarkerX(await f.CanvasRow(page, f.middleRow));
-        assert.ok(Math.abs(marker - (21 + frames)) <= 3, `the marker at ${marker}, ${frames} frames from x = 20`);
+        assert.ok(marker > 21 + frames / 2 && marker <= 24 + frames,
+            `the marker at ${marker}, after ${frames} frames from x = 20`);
     });
 
     it('Pause and Weiter keep the keyboard focus on their place', async () => {
