@@ -83,7 +83,7 @@ private slots:
         Click(form->Button1);
         const std::vector<int> expected = {passesPerFrame, 2 * passesPerFrame, 3 * passesPerFrame};
         QCOMPARE(watch.framePasses, expected);
-        QCOMPARE(watch.passes, 3 * passesPerFrame + 1);  // the pass that handled Pause
+        QCOMPARE(watch.passes, 3 * passesPerFrame);  // the refresh that handled Pause runs none
     }
 
     void movingScrollBar2StretchesOrCutsTheInterval_data() {
@@ -136,22 +136,24 @@ private slots:
         QVERIFY(pauseShownDuringRun);
     }
 
-    void weiterBeforeAnyStartGrowsFrontsAroundTheCorner() {
-        Field = WaveField{};  // as at program start
-        Field.BackgroundColor = clWhite;
+    // The field starts at rest, as Start leaves it: Weiter before any Start grows the first
+    // front around the source's starting place, not around the drawing area's corner.
+    void weiterBeforeAnyStartRunsFromTheStartingPlace() {
         Click(form->Button3);
         QVERIFY(form->Button3->isHidden());
         QVERIFY(!form->Button4->isHidden());
         LoopWatch watch(*form);
         watch.After(10 * 16, [&] { Click(form->Button3); });
         Click(form->Button4);
-        for (int k = 1; k <= SlotCount; ++k) {
-            QCOMPARE(Field.WaveX[k], 0);
-            QCOMPARE(Field.WaveRadius[k], 10);
-        }
-        QCOMPARE(Surface->Pixel(10, 0), Gray(9));
-        QCOMPARE(Surface->Pixel(0, 10), Gray(9));
-        QCOMPARE(Surface->Pixel(20, 250), clWhite);
+        QCOMPARE(watch.framePasses.size(), std::size_t(10));
+        QCOMPARE(Field.WaveX[1], 20);
+        QCOMPARE(Field.WaveRadius[1], 10);
+        QCOMPARE(Field.WaveRadius[2], 10 - 32);  // still waiting
+        QCOMPARE(Field.SourceX, 20 + 10 * 16 / 32.0);
+        QCOMPARE(Surface->Pixel(20 + 10, 250), Gray(9));
+        QCOMPARE(Surface->Pixel(20, 250 - 10), Gray(9));
+        for (int x = 0; x < SurfaceWidth; x += 5) QCOMPARE(Surface->Pixel(x, 0), clWhite);
+        for (int y = 0; y < SurfaceHeight; y += 5) QCOMPARE(Surface->Pixel(0, y), clWhite);
     }
 
     void startRestartsThePictureFromX20_data() {
@@ -199,7 +201,7 @@ private slots:
         LoopWatch watch(*form);
         watch.After(30, [&] { Click(form->Button2); });
         Click(form->Button1);
-        QCOMPARE(watch.passes, 31);
+        QCOMPARE(watch.passes, 30);  // the refresh that handled Ende runs no pass
         QVERIFY(Stopped);
         QVERIFY(!form->isVisible());
     }

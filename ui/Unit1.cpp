@@ -16,6 +16,9 @@
 #include <QScreen>
 #include <QWindow>
 
+#include <chrono>
+#include <cmath>
+
 namespace {
 // The window's outer frame when it is not maximized, as stored with the form.
 const QRect storedFrame(138, 337, 1119, 1117);
@@ -39,6 +42,8 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     move(storedFrame.topLeft());
     placementWatch_.setInterval(50);
     connect(&placementWatch_, &QTimer::timeout, this, &TForm1::PlaceRestored);
+    refreshTimer_.setTimerType(Qt::PreciseTimer);
+    connect(&refreshTimer_, &QTimer::timeout, this, [this] { refreshDue_ = true; });
     setWindowState(Qt::WindowMaximized);
     FormCreate();
 }
@@ -52,6 +57,9 @@ void TForm1::FormCreate() {
     // The drawing area shows the Surface whenever the window paints, paused or not.
     PaintBox1->SetImage(surfaceImage_);
     Stopped = false;
+    // The field at rest, as Start leaves it, so that Weiter before any Start runs from the
+    // source's starting place.
+    ResetWaves(Field);
     Field.BackgroundColor = clWhite;
     ShowSpeed();
 }
@@ -74,8 +82,10 @@ QString SpeedReadout(int position, const QString& decimalPoint) {
 }
 
 // The animation runs inside the click handler that starts it and processes the window's
-// events itself on every pass, so every other handler runs nested inside it. A frame is
-// computed once enough passes have gone by (FramePacer); the Surface is shown every pass.
+// events itself, so every other handler runs nested inside it. Between two refreshes of the
+// screen it waits for events; at each refresh it runs the passes that have fallen due, one a
+// millisecond, and computes a frame once enough passes have gone by (FramePacer). Events
+// come first in a refresh, so a slider moved counts from the refresh's first pass on.
 void TForm1::RunAnimation() {
     if (runDepth_ == MaxRunDepth) {
         // Each Start during a run nests one more loop; past the bound the stack would give
@@ -85,24 +95,61 @@ void TForm1::RunAnimation() {
     }
     ++runDepth_;
     FramePacer pacer;
+    PassClock clock;
+    clock.Start(Now());
+    PaceRefreshes(isVisible() && !isMinimized());
     do {
-        pacer.BeginPass();
-        QCoreApplication::processEvents();
-        if (restartPace_) {
-            restartPace_ = false;
-            pacer.Restart();
-        }
-        if (pacer.FrameDue(ScrollBar2->value())) {
-            StepFrame(Field, ScrollBar1->value(), *Surface);
-            pacer.FrameDone();
-            surfaceChanged_ = true;
-        }
-        PaintBox1->CopyImage(surfaceImage_, surfaceChanged_);
-        surfaceChanged_ = false;
-        if (PassObserver) PassObserver();
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        // Once Pause or Ende has stopped the run, no pass follows: the picture stays as it
+        // was last shown, in this loop and in those it unwinds to.
+        if (refreshDue_ && !Stopped) RunDuePasses(pacer, clock);
     } while (!Stopped);
     --runDepth_;
+    PaceRefreshes(isVisible() && !isMinimized());
     if (runDepth_ == 0 && closeRequested_) close();
+}
+
+// One refresh of the running loop: the passes due since the last one, and the Surface shown
+// if they computed a frame (or Start cleared it).
+void TForm1::RunDuePasses(FramePacer& pacer, PassClock& clock) {
+    refreshDue_ = false;
+    if (restartPace_) {
+        restartPace_ = false;
+        pacer = FramePacer();  // this refresh's passes are the first of a new loop
+    }
+    // A window that the platform does not show (Wayland tells no minimizing) does no work.
+    const int passes = clock.DuePasses(Now());
+    if (windowHandle() && !windowHandle()->isExposed()) return;
+    if (RunPasses(passes, pacer, Field, ScrollBar2->value(), ScrollBar1->value(), *Surface) > 0)
+        surfaceChanged_ = true;
+    if (surfaceChanged_) PaintBox1->CopyImage(surfaceImage_);
+    surfaceChanged_ = false;
+    if (PassObserver) PassObserver();
+}
+
+// The loop's refreshes come from a precise timer at the screen's refresh interval, rather
+// than from QWindow::requestUpdate: Qt 6.4 answers that with a 5 ms timer on xcb and on
+// Windows, and on Wayland with the compositor's frame callback, which comes only after the
+// window has committed a new picture, so a refresh without a frame would stop the loop. The
+// pace itself is the clock's, so a late or early tick changes only how the passes are
+// grouped. A hidden or minimized window gets no ticks, as a browser gives a hidden page no
+// refreshes.
+void TForm1::PaceRefreshes(bool shown) {
+    if (runDepth_ == 0 || !shown) {
+        refreshTimer_.stop();
+        return;
+    }
+    if (refreshTimer_.isActive()) return;
+    const qreal rate = screen()->refreshRate();
+    refreshTimer_.start(RefreshIntervalMs ? *RefreshIntervalMs
+                                          : int(std::lround(1000 / (rate > 0 ? rate : 60))));
+}
+
+double TForm1::Now() const {
+    if (Clock) return Clock();
+    return std::chrono::duration<double, std::milli>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
 // Pause and Weiter share one place, and only one of them shows. A keyboard user who has
@@ -182,6 +229,16 @@ void TForm1::closeEvent(QCloseEvent* event) {
     // Weiter; a run begun then would keep the program going with no window to stop it.
     closed_ = true;
     QWidget::closeEvent(event);
+}
+
+void TForm1::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    PaceRefreshes(false);  // minimized, too: Qt sends a hide event then
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    PaceRefreshes(true);
 }
 
 void TForm1::keyPressEvent(QKeyEvent* event) {
