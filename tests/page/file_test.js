@@ -211,6 +211,23 @@ describe('the run commands', () => {
         assert.ok(restarted < pausedAt, `a second Start starts over at the left, at ${restarted}`);
     });
 
+    it('Weiter before any Start runs from the source\'s starting place', async () => {
+        const page = await Open();
+        await f.SetSlider(page, 'ScrollBar1', 32);  // 1 c: the marker moves a pixel a frame
+        await HoldClock(page);
+        await page.click('#Button3');
+        assert.ok(await page.locator('#Button4').isVisible(), 'Weiter shows');
+        await page.click('#Button4');
+        await RunFor(page, 1000);
+        await page.click('#Button3');
+        const top = await f.CanvasRow(page, 0);
+        assert.deepEqual(top.filter((gray) => gray !== 255), [], 'nothing drawn along the top edge');
+        const row = await f.CanvasRow(page, f.middleRow);
+        const frames = ((await f.PassesPerSecond()) * 1000) / 1000 / 16;
+        const marker = f.MarkerX(row);
+        assert.ok(Math.abs(marker - (21 + frames)) <= 3, `the marker at ${marker}, ${frames} frames from x = 20`);
+    });
+
     it('Pause and Weiter keep the keyboard focus on their place', async () => {
         const page = await Open();
         await page.locator('#Button3').focus();
@@ -230,7 +247,7 @@ describe('the run commands', () => {
             await f.SetSlider(page, 'ScrollBar1', 32);
             await f.SetSlider(page, 'ScrollBar2', speed);
             const rate = await f.PassesPerSecond();
-            const ms = 800;
+            const ms = 2000;  // 71 frames at 0, past the first front sent after the start
             await HoldClock(page);
             await page.click('#Button1');
             await RunFor(page, ms);
