@@ -77,7 +77,7 @@ def processes(program, prefix):
         name = os.path.basename(command[0].decode(errors="replace").replace("\\", "/"))
         if ours and name.lower() == os.path.basename(program).lower():
             found["program"].append(int(entry))
-        elif ours and name == "wineserver":
+        elif ours and name.startswith("wineserver"):
             found["wineserver"].append(int(entry))
         elif name == "Xvfb" and f"{SCREEN[0]}x{SCREEN[1]}x24".encode() in command:
             found["Xvfb"].append(int(entry))

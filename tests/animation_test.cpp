@@ -156,6 +156,37 @@ private slots:
         for (int y = 0; y < SurfaceHeight; y += 5) QCOMPARE(Surface->Pixel(0, y), clWhite);
     }
 
+    // A hidden or minimized window gets no refreshes, so its loop runs no pass until it
+    // shows again, as a browser gives a hidden page none.
+    void aWindowOutOfSightRunsNoPasses_data() {
+        QTest::addColumn<bool>("minimize");
+        QTest::newRow("hidden") << false;
+        QTest::newRow("minimized") << true;
+    }
+    void aWindowOutOfSightRunsNoPasses() {
+        QFETCH(bool, minimize);
+        LoopWatch watch(*form);
+        int passesOutOfSight = -1;
+        watch.After(10, [&] {
+            if (minimize)
+                form->setWindowState(Qt::WindowMinimized);
+            else
+                form->hide();
+            QTimer::singleShot(300, form.get(), [&] {
+                passesOutOfSight = watch.passes - 10;
+                if (minimize)
+                    form->setWindowState(Qt::WindowNoState);
+                else
+                    form->show();
+            });
+        });
+        watch.After(20, [&] { Click(form->Button3); });
+        Click(form->Button1);
+        QCOMPARE(passesOutOfSight, 0);
+        QCOMPARE(watch.passes, 20);
+        QCOMPARE(watch.framePasses, std::vector<int>{16});
+    }
+
     void startRestartsThePictureFromX20_data() {
         QTest::addColumn<bool>("duringRun");
         QTest::newRow("after Pause") << false;
