@@ -7,6 +7,7 @@
 #include "SliderTexts.h"
 #include "Surface.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFont>
@@ -44,6 +45,13 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     connect(&placementWatch_, &QTimer::timeout, this, &TForm1::PlaceRestored);
     refreshTimer_.setTimerType(Qt::PreciseTimer);
     connect(&refreshTimer_, &QTimer::timeout, this, [this] { refreshDue_ = true; });
+    // Once Pause or Ende has stopped a run, its loops must not wait for events: with the
+    // window hidden or closed no refresh would wake them, and Windows' event dispatcher waits
+    // even after it has sent posted events (a click queued in a test, a nested loop's end).
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+    connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this, dispatcher] {
+        if (runDepth_ > 0 && Stopped) dispatcher->wakeUp();
+    });
     setWindowState(Qt::WindowMaximized);
     FormCreate();
 }
@@ -117,8 +125,9 @@ void TForm1::RunDuePasses(FramePacer& pacer, PassClock& clock) {
         restartPace_ = false;
         pacer = FramePacer();  // this refresh's passes are the first of a new loop
     }
-    // A window that the platform does not show (Wayland tells no minimizing) does no work.
     const int passes = clock.DuePasses(Now());
+    // A window that the platform does not show does no work; Wayland tells no minimizing,
+    // so the window is only found unexposed there.
     if (windowHandle() && !windowHandle()->isExposed()) return;
     if (RunPasses(passes, pacer, Field, ScrollBar2->value(), ScrollBar1->value(), *Surface) > 0)
         surfaceChanged_ = true;
@@ -127,16 +136,17 @@ void TForm1::RunDuePasses(FramePacer& pacer, PassClock& clock) {
     if (PassObserver) PassObserver();
 }
 
-// The loop's refreshes come from a precise timer at the screen's refresh interval, rather
-// than from QWindow::requestUpdate: Qt 6.4 answers that with a 5 ms timer on xcb and on
-// Windows, and on Wayland with the compositor's frame callback, which comes only after the
-// window has committed a new picture, so a refresh without a frame would stop the loop. The
-// pace itself is the clock's, so a late or early tick changes only how the passes are
-// grouped. A hidden or minimized window gets no ticks, as a browser gives a hidden page no
-// refreshes.
+// The loop's refreshes come from a precise timer at the screen's refresh interval, the same
+// on every platform, rather than from QWindow::requestUpdate: Qt 6.4 answers that on xcb and
+// on Windows with a timer of at most 5 ms, in step with no display, and on Wayland with the
+// compositor's frame callback, which follows a committed picture, so refreshes that compute
+// no frame would not be paced by the screen. The pace itself is the clock's, so a late or
+// early tick changes only how the passes are grouped. A hidden or minimized window gets no
+// ticks, as a browser gives a hidden page no refreshes.
 void TForm1::PaceRefreshes(bool shown) {
     if (runDepth_ == 0 || !shown) {
         refreshTimer_.stop();
+        refreshDue_ = false;  // a tick that came just before the window went out of sight
         return;
     }
     if (refreshTimer_.isActive()) return;
