@@ -45,13 +45,19 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     connect(&placementWatch_, &QTimer::timeout, this, &TForm1::PlaceRestored);
     refreshTimer_.setTimerType(Qt::PreciseTimer);
     connect(&refreshTimer_, &QTimer::timeout, this, [this] { refreshDue_ = true; });
-    // Once Pause or Ende has stopped a run, its loops must not wait for events: with the
-    // window hidden or closed no refresh would wake them, and Windows' event dispatcher waits
-    // even after it has sent posted events (a click queued in a test, a nested loop's end).
-    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
-    connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this, dispatcher] {
-        if (runDepth_ > 0 && Stopped) dispatcher->wakeUp();
-    });
+    // Once Pause or Ende has stopped a run, its loops must not wait for events for long: with
+    // the window hidden or closed no refresh would wake them, and Windows' event dispatcher
+    // waits even after it has sent posted events (a click queued in a test, a nested loop's
+    // end), and may then miss its own wake-up. A coarse timer of 20 ms or more is a timer
+    // message of the system's own there, which always ends the wait.
+    unwindWake_.setSingleShot(true);
+    unwindWake_.setTimerType(Qt::CoarseTimer);
+    unwindWake_.setInterval(20);
+    connect(&unwindWake_, &QTimer::timeout, this, [] {});
+    connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
+            [this] {
+                if (runDepth_ > 0 && Stopped && !unwindWake_.isActive()) unwindWake_.start();
+            });
     setWindowState(Qt::WindowMaximized);
     FormCreate();
 }

@@ -70,6 +70,7 @@ private:
     int runDepth_ = 0;
     QTimer refreshTimer_;          // ticks at the screen's refresh rate while a loop runs
     bool refreshDue_ = false;      // the timer has ticked since the loop last ran its passes
+    QTimer unwindWake_;            // wakes the loops of a stopped run that wait for events
     bool restartPace_ = false;     // a Start at the nesting bound asks the innermost loop
     bool closeRequested_ = false;  // the window's frame asked to close during a run
     bool closed_ = false;          // the window has closed: nothing may start a run any more
