@@ -121,6 +121,12 @@ void TForm1::RunAnimation() {
     --runDepth_;
     PaceRefreshes(isVisible() && !isMinimized());
     if (runDepth_ == 0 && closeRequested_) close();
+    // A window closed during the run has told the application's event loop to quit, which
+    // interrupts the event processing once. An event processing begun after that, as a click
+    // handler's that this loop ran in may start, takes the interrupt, and Windows' dispatcher
+    // would then wait for a message in the processing this loop was called from, never
+    // returning to the event loop that is to quit. Interrupting it again lets it return.
+    if (runDepth_ == 0 && closed_) QAbstractEventDispatcher::instance()->interrupt();
 }
 
 // One refresh of the running loop: the passes due since the last one, and the Surface shown
