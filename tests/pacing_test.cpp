@@ -105,7 +105,8 @@ TEST(RunPasses, FramesASecondFollowThePassesPerFrame) {
                 now = std::min(now + refreshMs, 1000.0);
                 frames += RunPasses(clock.DuePasses(now), pacer, field, position, 16, *surface);
             }
-            EXPECT_NEAR(frames, 1000 / PassesPerFrame(position), 1)
+            const int framesDue = 1000 / PassesPerFrame(position);  // whole frames in a second
+            EXPECT_NEAR(frames, framesDue, 1)
                 << "position " << position << ", a refresh every " << refreshMs << " ms";
             EXPECT_EQ(field.WaveRadius[1], frames);
         }
