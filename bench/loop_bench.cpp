@@ -1,85 +1,81 @@
-// Passes per second of the real animation loop against a bare loop of the same kind
-// (process events, then a synchronous repaint of a 1000 x 500 image in a window of the
-// form's size, at the drawing area's place), and the frames per second that the window
-// shows at three simulation speeds. Only the window being measured is shown, so that
-// neither covers the other. Needs a display server:
+// The window's animation loop on the wall clock: frames per second at three simulation
+// speeds against the pace the passes give (1000 / PassesPerFrame with a pass a millisecond),
+// and the share of a core that the program and, where its process id is given in
+// SCHALLWANDEL_SERVER_PID, the display server use meanwhile. Only the form is shown. Needs a
+// display server:
 //   xvfb-run -a build/bench/loop_bench
-#include "Surface.h"
+// bench/loop_bench_platforms.py runs it on Xvfb and weston and gives the server's id.
+#include "Pacing.h"
 #include "Unit1.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QPaintEvent>
-#include <QPainter>
 #include <QtTest>
 
+#include <unistd.h>
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <string>
 #include <vector>
 
 namespace {
 
-constexpr qint64 roundMs = 2000;
-constexpr int rounds = 5;
+constexpr qint64 roundMs = 3000;
+constexpr int rounds = 3;
 
-// A window that only shows an image at a place: what the loop's copy costs at the least.
-class ImageWindow : public QWidget {
-public:
-    ImageWindow(const QImage& image, QSize size, QPoint at) : image_(image), at_(at) {
-        setAttribute(Qt::WA_OpaquePaintEvent);
-        resize(size);
+// The CPU seconds the process with the given id has used, user and system, or -1.
+double ProcessCpuSeconds(const char* pid) {
+    if (!pid) return -1;
+    std::ifstream stat(std::string("/proc/") + pid + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) return -1;
+    // The fields after the command's closing parenthesis: utime and stime are 12th and 13th.
+    std::size_t at = line.rfind(')');
+    if (at == std::string::npos) return -1;
+    std::vector<std::string> fields;
+    std::string field;
+    for (std::size_t i = at + 2; i <= line.size(); ++i) {
+        if (i == line.size() || line[i] == ' ') {
+            fields.push_back(field);
+            field.clear();
+        } else {
+            field += line[i];
+        }
     }
-
-    // Shows the image and returns once it is on the screen.
-    void CopyImage() { repaint(QRect(at_, image_.size())); }
-
-protected:
-    void paintEvent(QPaintEvent* event) override {
-        QPainter painter(this);
-        if (!QRect(at_, image_.size()).contains(event->rect()))
-            painter.fillRect(rect(), Qt::lightGray);
-        painter.drawImage(at_, image_);
-    }
-
-private:
-    const QImage& image_;
-    QPoint at_;
-};
-
-double BarePassesPerSecond(ImageWindow& window) {
-    QElapsedTimer timer;
-    timer.start();
-    long passes = 0;
-    while (timer.elapsed() < roundMs) {
-        QCoreApplication::processEvents();
-        window.CopyImage();
-        ++passes;
-    }
-    return passes * 1000.0 / timer.elapsed();
+    if (fields.size() < 13) return -1;
+    return (std::stod(fields[11]) + std::stod(fields[12])) / double(sysconf(_SC_CLK_TCK));
 }
 
-struct LoopFigures {
-    double passesPerSecond, framesPerSecond;
+struct RoundFigures {
+    double framesPerSecond, programCpu, serverCpu;  // CPU as a share of one core
 };
 
-// Runs the window's own loop through its Start and Pause handlers for one round.
-LoopFigures RealLoop(TForm1& form, int simulationSpeed) {
+// Runs the window's own loop through its Start and Pause handlers for one round. A frame
+// is a step of slot 1's radius, which goes round 255 frames.
+RoundFigures RealLoop(TForm1& form, int simulationSpeed) {
     form.ScrollBar2->setValue(simulationSpeed);
+    const char* server = std::getenv("SCHALLWANDEL_SERVER_PID");
     QElapsedTimer timer;
-    long passes = 0, frames = 0;
+    long frames = 0;
     std::int32_t lastRadius = 0;
     form.PassObserver = [&] {
-        ++passes;
-        if (Field.WaveRadius[1] != lastRadius) ++frames;
+        frames += (Field.WaveRadius[1] - lastRadius + 255) % 255;
         lastRadius = Field.WaveRadius[1];
         if (timer.elapsed() >= roundMs) form.Button3Click();
     };
+    const double serverBefore = ProcessCpuSeconds(server);
+    const std::clock_t cpuBefore = std::clock();
     timer.start();
     form.Button1Click();
-    form.PassObserver = nullptr;
     const double seconds = timer.elapsed() / 1000.0;
-    return {passes / seconds, frames / seconds};
+    const double cpu = double(std::clock() - cpuBefore) / CLOCKS_PER_SEC;
+    const double serverAfter = ProcessCpuSeconds(server);
+    form.PassObserver = nullptr;
+    return {frames / seconds, cpu / seconds,
+            serverBefore < 0 ? -1 : (serverAfter - serverBefore) / seconds};
 }
 
 double Median(std::vector<double> values) {
@@ -89,52 +85,38 @@ double Median(std::vector<double> values) {
 
 }  // namespace
 
-// Shows only the given window, at the top-left corner, and waits until it is on the screen.
-bool ShowAlone(QWidget& shown, QWidget& hidden) {
-    hidden.hide();
-    shown.move(0, 0);
-    shown.show();
-    return QTest::qWaitForWindowExposed(&shown);
-}
-
 int main(int, char** argv) {
     int count = 1;
     QApplication application(count, argv);
     TForm1 form;
     form.setWindowState(Qt::WindowNoState);
-    // Filled, so that its pages are real memory as the Surface's are.
-    QImage image(SurfaceWidth, SurfaceHeight, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    ImageWindow bare(image, form.size(), form.PaintBox1->mapTo(&form, QPoint(0, 0)));
-    if (!ShowAlone(form, bare)) {
+    form.move(0, 0);
+    form.show();
+    if (!QTest::qWaitForWindowExposed(&form)) {
         std::fprintf(stderr, "the window did not show; is there a display server?\n");
         return 1;
     }
     form.ScrollBar1->setValue(16);
-
-    std::vector<double> bareRates, realRates;
-    for (int round = 0; round < rounds; ++round) {
-        if (!ShowAlone(bare, form)) return 1;
-        bareRates.push_back(BarePassesPerSecond(bare));
-        if (!ShowAlone(form, bare)) return 1;
-        realRates.push_back(RealLoop(form, 25).passesPerSecond);
-    }
-    const double bareRate = Median(bareRates), realRate = Median(realRates);
-    std::printf("passes per second, median of %d rounds of %lld ms, one window shown at a time\n",
-                rounds, roundMs);
-    char bareLabel[100];
-    std::snprintf(bareLabel, sizeof bareLabel,
-                  "bare loop (%d x %d window, repaint of a %d x %d image)", bare.width(),
-                  bare.height(), SurfaceWidth, SurfaceHeight);
-    std::printf("  %-62s %8.0f\n", bareLabel, bareRate);
-    std::printf("  %-62s %8.0f\n", "animation loop at simulation speed 25", realRate);
-    std::printf("  %-62s %8.3f\n", "ratio", realRate / bareRate);
-    std::printf("frames per second shown\n");
-    for (int speed : {0, 25, 50}) {
-        const LoopFigures figures = RealLoop(form, speed);
-        std::printf("  simulation speed %2d  %6.0f frames/s  (%6.0f passes/s, %d passes a frame)\n",
-                    speed, figures.framesPerSecond, figures.passesPerSecond,
-                    int(std::lround(figures.passesPerSecond / figures.framesPerSecond)));
+    std::printf("the animation loop on the wall clock, median of %d rounds of %lld ms\n", rounds,
+                roundMs);
+    std::printf("  %-20s %9s %9s %7s %12s %11s\n", "", "frames/s", "target", "share", "program CPU",
+                "server CPU");
+    for (const int speed : {0, 25, 50}) {
+        std::vector<double> frames, program, server;
+        for (int round = 0; round < rounds; ++round) {
+            const RoundFigures figures = RealLoop(form, speed);
+            frames.push_back(figures.framesPerSecond);
+            program.push_back(figures.programCpu);
+            server.push_back(figures.serverCpu);
+        }
+        const double target = 1000.0 / PassesPerFrame(speed);
+        const double serverShare = Median(server);
+        char serverText[16] = "-";
+        if (serverShare >= 0)
+            std::snprintf(serverText, sizeof serverText, "%.1f %%", 100 * serverShare);
+        std::printf("  simulation speed %2d %9.1f %9.1f %6.1f%% %10.1f %% %11s\n", speed,
+                    Median(frames), target, 100 * Median(frames) / target, 100 * Median(program),
+                    serverText);
     }
     return 0;
 }

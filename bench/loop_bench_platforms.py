@@ -1,5 +1,6 @@
 """Runs loop_bench on Xvfb and under weston with Qt's Wayland platform, at each of the
-given QT_SCALE_FACTORs, in one run on the same machine, and prints the reports, their
+given QT_SCALE_FACTORs, in one run on the same machine, and prints the reports (frames a
+second against the pace's target, the program's and the display server's CPU), their
 figures side by side and the rates at each scale as a share of the rate at the first:
     /usr/bin/python3 bench/loop_bench_platforms.py build/bench/loop_bench [--scales 1,1.5,2]
         [--repeat N]
@@ -25,23 +26,31 @@ SCREEN = (2560, 2400)
 
 # The figures of loop_bench's report: a label, the pattern of its line, and which number.
 FIGURES = [
-    ("bare loop, passes/s", r"bare loop .*\)\s+(\d+)", 1),
-    ("animation loop at speed 25, passes/s", r"animation loop at simulation speed 25\s+(\d+)", 1),
-    ("animation / bare", r"ratio\s+([\d.]+)", 1),
-] + [
-    (f"speed {speed:2d}, {unit}", rf"simulation speed {speed:2d}\s+(\d+) frames/s\s+\(\s*(\d+)",
+    (f"speed {speed:2d}, {unit}",
+     rf"simulation speed {speed:2d}\s+([\d.]+)\s+([\d.]+)\s+([\d.]+)%\s+([\d.]+) %\s+([\d.]+|-)",
      group)
-    for speed in (0, 25, 50) for unit, group in (("frames/s", 1), ("passes/s", 2))
+    for speed in (0, 25, 50)
+    for unit, group in (("frames/s", 1), ("target frames/s", 2), ("share of target, %", 3),
+                        ("program CPU, %", 4), ("server CPU, %", 5))
 ]
 # The figures whose share of the first scale's value is printed.
-SCALED = ["animation loop at speed 25, passes/s", "speed 25, frames/s"]
+SCALED = ["speed 25, frames/s"]
+
+
+def server_pid(desktop):
+    """The process id of the desktop's display server, Xvfb or weston."""
+    for child in desktop.children:
+        if os.path.basename(str(child.args[0])) in ("Xvfb", "weston"):
+            return child.pid
+    raise Unavailable("no display server among the desktop's processes")
 
 
 def report(loop_bench, platform, scale):
     """loop_bench's report on a private desktop of the platform at the scale factor."""
     with Desktop(platform, screen_reader=False, width=SCREEN[0], height=SCREEN[1]) as desktop:
         child = desktop.start(loop_bench, accessible=False,
-                              env={"QT_SCALE_FACTOR": scale})
+                              env={"QT_SCALE_FACTOR": scale,
+                                   "SCHALLWANDEL_SERVER_PID": str(server_pid(desktop))})
         status = child.wait(600)
         output = desktop.log("program.log", lines=100)
     if status != 0:
@@ -51,7 +60,10 @@ def report(loop_bench, platform, scale):
 
 def figure(output, pattern, group):
     found = re.search(pattern, output)
-    return float(found.group(group)) if found else float("nan")
+    try:
+        return float(found.group(group)) if found else float("nan")
+    except ValueError:
+        return float("nan")
 
 
 def listed(values, digits=0):
@@ -82,7 +94,7 @@ def main():
         return 1
     print("== side by side (one value per round)")
     for label, _, _ in FIGURES:
-        digits = 3 if "/" in label and "passes/s" not in label and "frames/s" not in label else 0
+        digits = 1
         print(label)
         for column in columns:
             name, _, scale = column

@@ -1,6 +1,7 @@
 // Figures of the page in headless Chromium, printed, not judged: the single file's size, the
-// time from navigation to the first picture opened from file://, the main thread's time per
-// shown frame at 1:1, and what the page's own code allocates while it runs. After ./dev web:
+// time from navigation to the first picture opened from file://, the frames a second at three
+// simulation speeds against the pace's target, the main thread's time per shown frame at 1:1,
+// and what the page's own code allocates while it runs. After ./dev web:
 //   NODE_PATH=build-web/tests/page/npm/node_modules node bench/page_figures.js \
 //       build-web/Schallwandel-1.0.0.html [--loads 15] [--seconds 4]
 'use strict';
@@ -51,6 +52,16 @@ function TimeRefreshes() {
     });
 }
 
+// The source marker's column on the drawing area's middle row, where the source travels, and
+// the time it was read: the middle of the row's black pixels.
+function MarkerNow() {
+    const canvas = document.getElementById('PaintBox1');
+    const data = canvas.getContext('2d').getImageData(0, 250, canvas.width, 1).data;
+    const black = [];
+    for (let x = 0; x < canvas.width; ++x) if (data[4 * x] === 0) black.push(x);
+    return { x: black.reduce((a, b) => a + b, 0) / black.length, at: performance.now() };
+}
+
 async function FirstPicture(browser, url) {
     const firstPicture = [], firstPaint = [];
     for (let i = 0; i < loads; ++i) {
@@ -96,9 +107,11 @@ async function Running(browser, url, simulationSpeed) {
     await session.send('HeapProfiler.startSampling', { samplingInterval: 32 });
     const metric = async () => Object.fromEntries((await session.send('Performance.getMetrics')).metrics.map((m) => [m.name, m.value]));
     const before = await metric();
+    const start = await page.evaluate(MarkerNow);
     await page.evaluate(() => { window.timingRefreshes = true; });
     await page.waitForTimeout(seconds * 1000);
     await page.evaluate(() => { window.timingRefreshes = false; });
+    const end = await page.evaluate(MarkerNow);
     const afterRun = await metric();
     const { profile } = await session.send('HeapProfiler.stopSampling');
     const times = await page.evaluate(() => window.refreshTimes);
@@ -118,6 +131,8 @@ async function Running(browser, url, simulationSpeed) {
     walk(profile.head, false);
     await context.close();
     return {
+        // At 1 c the marker moves a pixel a frame.
+        framesPerSecond: ((end.x - start.x) * 1000) / (end.at - start.at),
         times,
         busyPerRefresh: ((afterRun.TaskDuration - before.TaskDuration) * 1000) / times.length,
         scriptPerRefresh: ((afterRun.ScriptDuration - before.ScriptDuration) * 1000) / times.length,
@@ -143,9 +158,12 @@ async function Running(browser, url, simulationSpeed) {
     console.log(`  first contentful paint         ${Median(firstPaint).toFixed(1)} ms  (${Range(firstPaint)})`);
     console.log(`  first picture (core running)   ${Median(firstPicture).toFixed(1)} ms  (${Range(firstPicture)})`);
     console.log(`main thread per display refresh at 1:1, ${seconds} s each, source at 1 c:`);
-    for (const speed of [0, 25, 50]) {
+    for (const [speed, passesPerFrame] of [[0, 28], [25, 16], [50, 9]]) {
         const run = await Running(browser, url, speed);
         const own = [...run.ownBytes.values()].reduce((a, b) => a + b, 0);
+        const target = 1000 / passesPerFrame;  // a pass a millisecond: sim/PassLoop.h
+        console.log(`  simulation speed ${String(speed).padStart(2)}: ${run.framesPerSecond.toFixed(1)} frames/s, ` +
+                    `target ${target.toFixed(1)} (${((100 * run.framesPerSecond) / target).toFixed(1)} %)`);
         console.log(`  simulation speed ${String(speed).padStart(2)}: ${run.times.length} refreshes, ` +
                     `callback median ${Median(run.times).toFixed(3)} ms (90 %: ${[...run.times].sort((a, b) => a - b)[Math.floor(run.times.length * 0.9)].toFixed(3)} ms), ` +
                     `busy ${run.busyPerRefresh.toFixed(3)} ms, script ${run.scriptPerRefresh.toFixed(3)} ms`);

@@ -15,13 +15,20 @@
 #include <vector>
 
 // Watches the loop pass by pass and queues actions for the event processing of the pass
-// after the one named, so they are handled where a person's clicks would be.
+// after the one named, so they are handled where a person's clicks would be. The loop's clock
+// moves one pass a refresh, and the refreshes follow one another without a wait.
 class LoopWatch {
 public:
     explicit LoopWatch(TForm1& form) : form_(form) {
         form.PassObserver = [this] { OnPass(); };
+        form.Clock = PassCountingClock{};
+        form.RefreshIntervalMs = 0;
     }
-    ~LoopWatch() { form_.PassObserver = nullptr; }
+    ~LoopWatch() {
+        form_.PassObserver = nullptr;
+        form_.Clock = nullptr;
+        form_.RefreshIntervalMs.reset();
+    }
 
     void After(int pass, std::function<void()> action) {
         actions_.emplace(pass, std::move(action));

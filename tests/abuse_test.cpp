@@ -185,6 +185,8 @@ private:
         form_->resize(1119, 1117);
         form_->show();
         form_->PassObserver = [this] { OnPass(); };
+        form_->Clock = PassCountingClock{};  // a pass a refresh
+        form_->RefreshIntervalMs = 0;
         rules_.Restart();
         ++programs_;
     }

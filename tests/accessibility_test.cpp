@@ -279,7 +279,7 @@ private slots:
             watch.After(21, [&] { Press(Qt::Key_Tab); });
             watch.After(22, [&] { Press(Qt::Key_Space); });  // on Pause
             Press(Qt::Key_Space);                            // on Start: runs until Pause
-            QCOMPARE(watch.passes, 23);
+            QCOMPARE(watch.passes, 22);                      // Pause's refresh runs no pass
             QVERIFY(watch.framePasses.size() >= 2);
         }
         QVERIFY(form->Button3->isHidden());
@@ -289,7 +289,7 @@ private slots:
             LoopWatch watch(*form);
             watch.After(20, [&] { Press(Qt::Key_Space); });  // on Pause again
             Press(Qt::Key_Space);                            // on Weiter
-            QCOMPARE(watch.passes, 21);
+            QCOMPARE(watch.passes, 20);
         }
         QVERIFY(Field.SourceX > pausedAt);
         QCOMPARE(Focused(), QString("Weiter"));
@@ -374,7 +374,7 @@ private slots:
         watch.After(5, [&] { Click(form->Button3); });  // a run started by the key pauses
         Press(Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         if (button == "Start" || button == "Weiter") {
-            QCOMPARE(watch.passes, 6);
+            QCOMPARE(watch.passes, 5);
         } else if (button == "Pause") {
             QVERIFY(form->Button3->isHidden());
             QVERIFY(!form->Button4->isHidden());

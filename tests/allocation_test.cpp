@@ -74,16 +74,20 @@ private slots:
     void steadyPassesAllocateOnlyWhatTheRepaintGivesBack() {
         constexpr int warmUp = 300, measured = 1600;  // 100 frames at 16 passes a frame
         TForm1 form;
+        form.Clock = PassCountingClock{};  // a pass a refresh
+        form.RefreshIntervalMs = 0;
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         form.ScrollBar1->setValue(24);
         // The observer itself allocates nothing: it only counts and reads the counters.
         HeapCounts atStart, atEnd;
-        int passes = 0, frames = 0;
+        int passes = 0, frames = 0, measuredFrames = 0;
         std::int32_t lastRadius = 0;
         form.PassObserver = [&] {
             ++passes;
-            frames += passes > 1 && Field.WaveRadius[1] != lastRadius;
+            const bool frame = passes > 1 && Field.WaveRadius[1] != lastRadius;
+            frames += frame;
+            measuredFrames += frame && passes > warmUp && passes <= warmUp + measured;
             lastRadius = Field.WaveRadius[1];
             if (passes == warmUp) atStart = mainThreadHeap;
             if (passes == warmUp + measured) {
@@ -95,19 +99,21 @@ private slots:
         form.PassObserver = nullptr;
         const HeapCounts loop = atEnd - atStart;
         QCOMPARE(frames, (warmUp + measured) / 16);
+        QCOMPARE(measuredFrames, measured / 16);
 
-        // The same number of bare repaints of the drawing area, with no loop around them.
+        // The loop shows the Surface once a frame: as many bare repaints of the drawing area,
+        // with no loop around them.
         const QImage image(reinterpret_cast<const uchar*>(Surface->Bits()), Surface->Width(),
                            Surface->Height(), QImage::Format_RGB32);
         const HeapCounts before = mainThreadHeap;
-        for (int pass = 0; pass < measured; ++pass) form.PaintBox1->CopyImage(image);
+        for (int frame = 0; frame < measuredFrames; ++frame) form.PaintBox1->CopyImage(image);
         const HeapCounts repaints = mainThreadHeap - before;
 
         qInfo(
-            "per pass: %.2f allocations and %.2f frees in the loop, %.2f and %.2f in a bare "
+            "per frame: %.2f allocations and %.2f frees in the loop, %.2f and %.2f in a bare "
             "repaint",
-            double(loop.allocations) / measured, double(loop.frees) / measured,
-            double(repaints.allocations) / measured, double(repaints.frees) / measured);
+            double(loop.allocations) / measuredFrames, double(loop.frees) / measuredFrames,
+            double(repaints.allocations) / measuredFrames, double(repaints.frees) / measuredFrames);
         QCOMPARE(loop.allocations, repaints.allocations);  // the loop adds nothing of its own
         QCOMPARE(loop.frees, loop.allocations);            // and keeps nothing
     }

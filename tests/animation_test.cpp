@@ -1,6 +1,5 @@
 // The animation loop and the run commands, driven through the window's own buttons and
 // sliders while the loop processes their events, as it does for a person's clicks.
-#include "FieldState.h"
 #include "LoopWatch.h"
 #include "Surface.h"
 #include "Unit1.h"
@@ -13,6 +12,16 @@
 #include <vector>
 
 namespace {
+
+struct FieldState {
+    SlotArray<std::int32_t> x, radius;
+    double sourceX;
+    bool operator==(const FieldState&) const = default;
+};
+
+FieldState StateOf(const WaveField& field) {
+    return {field.WaveX, field.WaveRadius, field.SourceX};
+}
 
 struct NoDrawing {
     void operator()(std::int32_t, std::int32_t, std::int32_t, TColor) const {}
@@ -74,7 +83,7 @@ private slots:
         Click(form->Button1);
         const std::vector<int> expected = {passesPerFrame, 2 * passesPerFrame, 3 * passesPerFrame};
         QCOMPARE(watch.framePasses, expected);
-        QCOMPARE(watch.passes, 3 * passesPerFrame + 1);  // the pass that handled Pause
+        QCOMPARE(watch.passes, 3 * passesPerFrame);  // the refresh that handled Pause runs none
     }
 
     void movingScrollBar2StretchesOrCutsTheInterval_data() {
@@ -136,13 +145,46 @@ private slots:
         LoopWatch watch(*form);
         watch.After(10 * 16, [&] { Click(form->Button3); });
         Click(form->Button4);
+        QCOMPARE(watch.framePasses.size(), std::size_t(10));
         QCOMPARE(Field.WaveX[1], 20);
         QCOMPARE(Field.WaveRadius[1], 10);
         QCOMPARE(Field.WaveRadius[2], 10 - 32);  // still waiting
+        QCOMPARE(Field.SourceX, 20 + 10 * 16 / 32.0);
         QCOMPARE(Surface->Pixel(20 + 10, 250), Gray(9));
         QCOMPARE(Surface->Pixel(20, 250 - 10), Gray(9));
         for (int x = 0; x < SurfaceWidth; x += 5) QCOMPARE(Surface->Pixel(x, 0), clWhite);
         for (int y = 0; y < SurfaceHeight; y += 5) QCOMPARE(Surface->Pixel(0, y), clWhite);
+    }
+
+    // A hidden or minimized window gets no refreshes, so its loop runs no pass until it
+    // shows again, as a browser gives a hidden page none.
+    void aWindowOutOfSightRunsNoPasses_data() {
+        QTest::addColumn<bool>("minimize");
+        QTest::newRow("hidden") << false;
+        QTest::newRow("minimized") << true;
+    }
+    void aWindowOutOfSightRunsNoPasses() {
+        QFETCH(bool, minimize);
+        LoopWatch watch(*form);
+        int passesOutOfSight = -1;
+        watch.After(10, [&] {
+            if (minimize)
+                form->setWindowState(Qt::WindowMinimized);
+            else
+                form->hide();
+            QTimer::singleShot(300, form.get(), [&] {
+                passesOutOfSight = watch.passes - 10;
+                if (minimize)
+                    form->setWindowState(Qt::WindowNoState);
+                else
+                    form->show();
+            });
+        });
+        watch.After(20, [&] { Click(form->Button3); });
+        Click(form->Button1);
+        QCOMPARE(passesOutOfSight, 0);
+        QCOMPARE(watch.passes, 20);
+        QCOMPARE(watch.framePasses, std::vector<int>{16});
     }
 
     void startRestartsThePictureFromX20_data() {
@@ -190,7 +232,7 @@ private slots:
         LoopWatch watch(*form);
         watch.After(30, [&] { Click(form->Button2); });
         Click(form->Button1);
-        QCOMPARE(watch.passes, 31);
+        QCOMPARE(watch.passes, 30);  // the refresh that handled Ende runs no pass
         QVERIFY(Stopped);
         QVERIFY(!form->isVisible());
     }

@@ -184,6 +184,8 @@ private slots:
             QTRY_VERIFY(bar->maximum() > 100);
         }
         form.ScrollBar1->setValue(16);
+        form.Clock = PassCountingClock{};  // a pass a refresh
+        form.RefreshIntervalMs = 0;
         int passes = 0;
         QString duringRun;
         form.PassObserver = [&] {
@@ -221,6 +223,8 @@ private slots:
         // The window is placed again once its frame is known.
         QTest::qWait(300);
         const QImage before = Grab(form);
+        form.Clock = PassCountingClock{};  // a pass a refresh
+        form.RefreshIntervalMs = 0;
         int passes = 0;
         form.PassObserver = [&] {
             if (++passes == 100) form.Button3Click();

@@ -355,7 +355,7 @@ private slots:
         Click(form->Button1);
         QCOMPARE(depthAtDialog, 1);
         QCOMPARE(passesAtDialog, 40);
-        QCOMPARE(watch.passes, 81);
+        QCOMPARE(watch.passes, 80);  // the refresh that takes Pause or Ende runs no pass
         QVERIFY(watch.framePasses.back() > passesAtDialog);  // the run went on after the save
         if (fails) {
             QCOMPARE(messages.texts.size(), 1);

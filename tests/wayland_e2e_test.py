@@ -157,9 +157,9 @@ def travel(desktop, program, readouts, check):
     paused picture shows it past x = 200, every slot having emitted, with room ahead for
     its fronts; returns that picture, or None after 180 s. The read-outs seen during the
     runs go into readouts.
-    The loop's pace is whatever a pass costs, and while weston falls far behind the program
-    (a cold and busy start) the source can cross the whole drawing area between two
-    pictures, and a picture can miss the drawing area's copy: a run that took the source
+    The loop keeps its pace of a pass a millisecond, but while weston falls far behind the
+    program (a cold and busy start) a picture can come late and miss the drawing area's
+    copy, and the source can have crossed the drawing area by then: a run that took the source
     beyond reach starts again with Start, half as long, and so does one whose pictures have
     not shown the marker for a while (the first frame comes only after a few passes)."""
     seconds, unseen, seen = 0.4, 0, False

@@ -37,6 +37,8 @@ QImage RunAndTakePicture(TForm1& form, int v, int frames) {
     // A frame is a pass in which the field has advanced; the loop's first pass computes none.
     int framesSeen = 0, passes = 0;
     std::int32_t lastRadius = 0;
+    form.Clock = PassCountingClock{};  // a pass a refresh, as fast as the machine goes
+    form.RefreshIntervalMs = 0;
     form.PassObserver = [&] {
         if (passes++ > 0 && Field.WaveRadius[1] != lastRadius && ++framesSeen == frames)
             // Pause is clicked where a person's click is handled: in the next pass's events.
@@ -47,6 +49,8 @@ QImage RunAndTakePicture(TForm1& form, int v, int frames) {
     };
     QTest::mouseClick(form.Button1, Qt::LeftButton);  // returns once Pause has ended the run
     form.PassObserver = nullptr;
+    form.Clock = nullptr;
+    form.RefreshIntervalMs.reset();
     ShowPendingPaints();
 
     if (framesSeen != frames) {

@@ -8,6 +8,7 @@
 #include "SliderTexts.h"
 #include "Surface.h"
 
+#include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -17,6 +18,9 @@
 #include <QLocale>
 #include <QScreen>
 #include <QWindow>
+
+#include <chrono>
+#include <cmath>
 
 namespace {
 // The window's outer frame when it is not maximized, as stored with the form.
@@ -43,6 +47,21 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     move(storedFrame.topLeft());
     placementWatch_.setInterval(50);
     connect(&placementWatch_, &QTimer::timeout, this, &TForm1::PlaceRestored);
+    refreshTimer_.setTimerType(Qt::PreciseTimer);
+    connect(&refreshTimer_, &QTimer::timeout, this, [this] { refreshDue_ = true; });
+    // Once Pause or Ende has stopped a run, its loops must not wait for events for long: with
+    // the window hidden or closed no refresh would wake them, and Windows' event dispatcher
+    // waits even after it has sent posted events (a click queued in a test, a nested loop's
+    // end), and may then miss its own wake-up. A coarse timer of 20 ms or more is a timer
+    // message of the system's own there, which always ends the wait.
+    unwindWake_.setSingleShot(true);
+    unwindWake_.setTimerType(Qt::CoarseTimer);
+    unwindWake_.setInterval(20);
+    connect(&unwindWake_, &QTimer::timeout, this, [] {});
+    connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
+            [this] {
+                if (runDepth_ > 0 && Stopped && !unwindWake_.isActive()) unwindWake_.start();
+            });
     setWindowState(Qt::WindowMaximized);
     FormCreate();
 }
@@ -99,8 +118,10 @@ QString SpeedReadout(int position, const QString& decimalPoint) {
 }
 
 // The animation runs inside the click handler that starts it and processes the window's
-// events itself on every pass, so every other handler runs nested inside it. A frame is
-// computed once enough passes have gone by (FramePacer); the Surface is shown every pass.
+// events itself, so every other handler runs nested inside it. Between two refreshes of the
+// screen it waits for events; at each refresh it runs the passes that have fallen due, one a
+// millisecond, and computes a frame once enough passes have gone by (FramePacer). Events
+// come first in a refresh, so a slider moved counts from the refresh's first pass on.
 void TForm1::RunAnimation() {
     if (runDepth_ == MaxRunDepth) {
         // Each Start during a run nests one more loop; past the bound the stack would give
@@ -110,24 +131,69 @@ void TForm1::RunAnimation() {
     }
     ++runDepth_;
     FramePacer pacer;
+    PassClock clock;
+    clock.Start(Now());
+    PaceRefreshes(isVisible() && !isMinimized());
     do {
-        pacer.BeginPass();
-        QCoreApplication::processEvents();
-        if (restartPace_) {
-            restartPace_ = false;
-            pacer.Restart();
-        }
-        if (pacer.FrameDue(ScrollBar2->value())) {
-            StepFrame(Field, ScrollBar1->value(), *Surface);
-            pacer.FrameDone();
-            surfaceChanged_ = true;
-        }
-        PaintBox1->CopyImage(surfaceImage_, surfaceChanged_);
-        surfaceChanged_ = false;
-        if (PassObserver) PassObserver();
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        // Once Pause or Ende has stopped the run, no pass follows: the picture stays as it
+        // was last shown, in this loop and in those it unwinds to.
+        if (refreshDue_ && !Stopped) RunDuePasses(pacer, clock);
     } while (!Stopped);
     --runDepth_;
+    PaceRefreshes(isVisible() && !isMinimized());
     if (runDepth_ == 0 && closeRequested_) close();
+    // A window closed during the run has told the application's event loop to quit, which
+    // interrupts the event processing once. An event processing begun after that, as a click
+    // handler's that this loop ran in may start, takes the interrupt, and Windows' dispatcher
+    // would then wait for a message in the processing this loop was called from, never
+    // returning to the event loop that is to quit. Interrupting it again lets it return.
+    if (runDepth_ == 0 && closed_) QAbstractEventDispatcher::instance()->interrupt();
+}
+
+// One refresh of the running loop: the passes due since the last one, and the Surface shown
+// if they computed a frame (or Start cleared it).
+void TForm1::RunDuePasses(FramePacer& pacer, PassClock& clock) {
+    refreshDue_ = false;
+    if (restartPace_) {
+        restartPace_ = false;
+        pacer = FramePacer();  // this refresh's passes are the first of a new loop
+    }
+    const int passes = clock.DuePasses(Now());
+    // A window that the platform does not show does no work; Wayland tells no minimizing,
+    // so the window is only found unexposed there.
+    if (windowHandle() && !windowHandle()->isExposed()) return;
+    if (RunPasses(passes, pacer, Field, ScrollBar2->value(), ScrollBar1->value(), *Surface) > 0)
+        surfaceChanged_ = true;
+    if (surfaceChanged_) PaintBox1->CopyImage(surfaceImage_);
+    surfaceChanged_ = false;
+    if (PassObserver) PassObserver();
+}
+
+// The loop's refreshes come from a precise timer at the screen's refresh interval, the same
+// on every platform, rather than from QWindow::requestUpdate: Qt 6.4 answers that on xcb and
+// on Windows with a timer of at most 5 ms, in step with no display, and on Wayland with the
+// compositor's frame callback, which follows a committed picture, so refreshes that compute
+// no frame would not be paced by the screen. The pace itself is the clock's, so a late or
+// early tick changes only how the passes are grouped. A hidden or minimized window gets no
+// ticks, as a browser gives a hidden page no refreshes.
+void TForm1::PaceRefreshes(bool shown) {
+    if (runDepth_ == 0 || !shown) {
+        refreshTimer_.stop();
+        refreshDue_ = false;  // a tick that came just before the window went out of sight
+        return;
+    }
+    if (refreshTimer_.isActive()) return;
+    const qreal rate = screen()->refreshRate();
+    refreshTimer_.start(RefreshIntervalMs ? *RefreshIntervalMs
+                                          : int(std::lround(1000 / (rate > 0 ? rate : 60))));
+}
+
+double TForm1::Now() const {
+    if (Clock) return Clock();
+    return std::chrono::duration<double, std::milli>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
 // Pause and Weiter share one place, and only one of them shows. A keyboard user who has
@@ -205,6 +271,16 @@ void TForm1::closeEvent(QCloseEvent* event) {
     // Weiter; a run begun then would keep the program going with no window to stop it.
     closed_ = true;
     QWidget::closeEvent(event);
+}
+
+void TForm1::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    PaceRefreshes(false);  // minimized, too: Qt sends a hide event then
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    PaceRefreshes(true);
 }
 
 void TForm1::keyPressEvent(QKeyEvent* event) {

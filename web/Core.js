@@ -11,7 +11,7 @@ export async function LoadCore() {
         ResetWaves: module._ResetWaves,
         ClearSurface: module._ClearSurface,
         RestartPace: module._RestartPace,
-        RunPasses: module._RunPasses,
+        RunDuePasses: module._RunDuePasses,
         PassesPerFrame: module._PassesPerFrameAt,
         SceneDescription: (sourceSpeed) => module.UTF8ToString(module._DescribeScene(sourceSpeed)),
         // The read-out of a source-speed position with the given decimal point, "0,500".

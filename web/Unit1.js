@@ -31,7 +31,7 @@ export class TForm1 {
         this.Stopped = false;
         this.closed = false;
         this.loop = new AnimationLoop(window, () => this.Stopped,
-            (passes) => this.core.RunPasses(passes, this.ScrollBar2.Position, this.ScrollBar1.Position) > 0,
+            (now) => this.core.RunDuePasses(now, this.ScrollBar2.Position, this.ScrollBar1.Position) > 0,
             () => this.PaintBox1.CopyImage());
         this.FormCreate(control('PaintBox1'), control('PaintBox1Description'));
     }
@@ -57,7 +57,7 @@ export class TForm1 {
     // Runs the animation from the next refresh of the display until Pause or Ende set
     // Stopped; its pacing starts afresh, as a new loop of the window's does.
     RunAnimation() {
-        this.core.RestartPace();
+        this.core.RestartPace(this.window.performance.now());
         this.loop.Run();
     }
 

@@ -3,6 +3,7 @@
 // returns plain numbers, or a pointer into the module's memory, so that the page calls them
 // without any glue of its own.
 #include "Pacing.h"
+#include "PassLoop.h"
 #include "SceneDescription.h"
 #include "SliderTexts.h"
 #include "Surface.h"
@@ -16,6 +17,7 @@ namespace {
 WaveField Field;
 std::unique_ptr<TCanvas> Surface;
 FramePacer Pacer;
+PassClock Clock;
 std::string Text;  // the last text asked for, kept for the page to read
 
 // A Unicode code point as UTF-8.
@@ -32,12 +34,13 @@ std::string Utf8(char32_t c) {
 extern "C" {
 
 // Creates the Surface and draws the form's picture on it, a pictureWidth x pictureHeight
-// bitmap of one gray level (white on the form); the field starts at rest, as Start leaves
-// it, so that Weiter before any Start runs from the source's starting place; the erase
-// colour becomes white.
+// bitmap of one gray level (white on the form); the wave field is at rest and its erase
+// colour white.
 void FormCreate(int pictureWidth, int pictureHeight, int grayLevel) {
     Surface = CreateSurface();
     Surface->Draw(0, 0, GrayPicture(pictureWidth, pictureHeight, std::uint8_t(grayLevel)));
+    // The field at rest, as Start leaves it, so that Weiter before any Start runs from the
+    // source's starting place.
     ::ResetWaves(Field);
     Field.BackgroundColor = clWhite;
 }
@@ -53,22 +56,18 @@ void ResetWaves() { ::ResetWaves(Field); }
 // Paints the whole Surface white.
 void ClearSurface() { ::ClearSurface(*Surface); }
 
-// Starts the pacing of a new animation loop: its first frame comes after a whole interval.
-void RestartPace() { Pacer = FramePacer(); }
+// Starts the pacing of a new animation loop at nowMs, the page's clock in milliseconds: its
+// first frame comes a whole interval later.
+void RestartPace(double nowMs) {
+    Pacer = FramePacer();
+    Clock.Start(nowMs);
+}
 
-// Runs the given number of passes of the animation loop at the sliders' positions, each as
-// the window's loop runs it without its events and its copy, and returns how many frames
-// they computed on the Surface.
-int RunPasses(int passes, int simulationSpeed, int sourceSpeed) {
-    int frames = 0;
-    for (int pass = 0; pass < passes; ++pass) {
-        Pacer.BeginPass();
-        if (!Pacer.FrameDue(simulationSpeed)) continue;
-        StepFrame(Field, sourceSpeed, *Surface);
-        Pacer.FrameDone();
-        ++frames;
-    }
-    return frames;
+// Runs the passes of the animation loop that have fallen due at a refresh at nowMs, at the
+// sliders' positions, as the window's loop runs them at each refresh, and returns how many
+// frames they computed on the Surface.
+int RunDuePasses(double nowMs, int simulationSpeed, int sourceSpeed) {
+    return RunPasses(Clock.DuePasses(nowMs), Pacer, Field, simulationSpeed, sourceSpeed, *Surface);
 }
 
 // How many passes one frame takes at a simulation-speed position. (The core's own functions

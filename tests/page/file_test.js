@@ -218,16 +218,14 @@ describe('the run commands', () => {
         await page.click('#Button3');
         assert.ok(await page.locator('#Button4').isVisible(), 'Weiter shows');
         await page.click('#Button4');
-        await RunFor(page, 500);
+        await RunFor(page, 1000);
         await page.click('#Button3');
         const top = await f.CanvasRow(page, 0);
         assert.deepEqual(top.filter((gray) => gray !== 255), [], 'nothing drawn along the top edge');
-        // On the middle row, gone on from x = 20; a display refresh's passes more or less,
-        // as the held clock's refreshes fall.
-        const frames = ((await f.PassesPerSecond()) * 500) / 1000 / 16;
-        const marker = f.MarkerX(await f.CanvasRow(page, f.middleRow));
-        assert.ok(marker > 21 + frames / 2 && marker <= 24 + frames,
-            `the marker at ${marker}, after ${frames} frames from x = 20`);
+        const row = await f.CanvasRow(page, f.middleRow);
+        const frames = ((await f.PassesPerSecond()) * 1000) / 1000 / 16;
+        const marker = f.MarkerX(row);
+        assert.ok(Math.abs(marker - (21 + frames)) <= 3, `the marker at ${marker}, ${frames} frames from x = 20`);
     });
 
     it('Pause and Weiter keep the keyboard focus on their place', async () => {
@@ -249,7 +247,7 @@ describe('the run commands', () => {
             await f.SetSlider(page, 'ScrollBar1', 32);
             await f.SetSlider(page, 'ScrollBar2', speed);
             const rate = await f.PassesPerSecond();
-            const ms = 800;
+            const ms = 2000;  // 71 frames at 0, past the first front sent after the start
             await HoldClock(page);
             await page.click('#Button1');
             await RunFor(page, ms);

@@ -99,10 +99,12 @@ function StoredControls() {
     return controls;
 }
 
-// The page's pass rate, from the page's own module.
+// The pass rate of the window and the page, as the core states it.
 async function PassesPerSecond() {
-    const module = await import(pathToFileURL(path.join(sourceDir, 'web', 'AnimationLoop.js')).href);
-    return module.PassesPerSecond;
+    const header = fs.readFileSync(path.join(sourceDir, 'sim', 'PassLoop.h'), 'utf8');
+    const found = header.match(/PassesPerSecond = (\d+);/);
+    if (!found) throw new Error('no PassesPerSecond in sim/PassLoop.h');
+    return Number(found[1]);
 }
 
 // The drawing area's row y as gray levels, read from the canvas.
