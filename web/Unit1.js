@@ -18,7 +18,7 @@ export class TForm1 {
         this.Ended = control('Ended');
         [this.Button1, this.Button2, this.Button3, this.Button4] =
             ['Button1', 'Button2', 'Button3', 'Button4'].map(control);
-        this.decimalPoint = DecimalPoint(window.navigator.language);
+        this.decimalPoint = DecimalPoint(window.navigator.language, document.documentElement.lang);
         this.ScrollBar1 = new TScrollBar(control('ScrollBar1'),
             (position) => `${core.SpeedReadout(position, this.decimalPoint)} c`);
         this.ScrollBar2 = new TScrollBar(control('ScrollBar2'),
