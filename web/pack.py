@@ -23,6 +23,7 @@ sys.path.insert(0, str(pathlib.Path(__file__).parent))
 from form_from_ui import Form  # noqa: E402
 
 ENTRY = "main.js"
+START_GUARD = "StartFailure.js"
 CORE_MODULE = "schallwandel_core.js"
 CORE_BYTES_MODULE = "CoreBytes.js"
 IMPORT = re.compile(r"^import\s+(?P<names>.+?)\s+from\s+'\./(?P<file>[\w.]+)';\s*$")
@@ -92,11 +93,11 @@ def join_modules(sources):
     return "\n".join(parts) + "\n"
 
 
-def inline_script(text):
+def inline_script(text, kind=' type="module"'):
     # The HTML parser ends a script at the first "</script", whatever the JavaScript means.
     if re.search(r"</script", text, re.IGNORECASE) or "<!--" in text:
         raise SystemExit("pack.py: the script holds text that would end it inside HTML")
-    return f'<script type="module">\n{text}</script>'
+    return f'<script{kind}>\n{text}</script>'
 
 
 def page(template, form, description, head, script):
@@ -145,7 +146,9 @@ def main():
     icon = base64.b64encode(icons[32].read_bytes()).decode()
     head = (f'<link rel="icon" type="image/png" sizes="32x32" href="data:image/png;base64,{icon}">\n'
             f"<style>\n{styles}</style>")
-    single = page(template, form, description, head, inline_script(join_modules(inline)))
+    # The start guard, a classic script, runs before the module and watches its start.
+    scripts = inline_script(sources[START_GUARD], kind="") + "\n" + inline_script(join_modules(inline))
+    single = page(template, form, description, head, scripts)
     pathlib.Path(args.single_file).write_text(single, encoding="utf-8")
 
     # The site: the same modules as files, the core beside them, icons, manifest and worker.
@@ -154,7 +157,7 @@ def main():
         shutil.rmtree(site)
     (site / "icons").mkdir(parents=True)
     files = {"schallwandel.css": styles.encode(), "schallwandel_core.wasm": core_wasm}
-    for module in read_modules(sources):
+    for module in [START_GUARD, *read_modules(sources)]:
         files[module] = sources[module].encode()
     for size, path in icons.items():
         files[f"icons/{size}.png"] = path.read_bytes()
@@ -174,6 +177,7 @@ def main():
             f'<meta name="apple-mobile-web-app-title" content="{html.escape(name)}">\n'
             '<link rel="stylesheet" href="schallwandel.css">')
     files["index.html"] = page(template, form, description, head,
+                               f'<script src="{START_GUARD}"></script>\n'
                                f'<script type="module" src="{ENTRY}"></script>').encode()
     # The cache's name changes with every change of any file, so that a new version of the
     # site replaces the old one in the cache of every device that visits it.
