@@ -1,5 +1,6 @@
-// What the page's tests share: Debian's Chromium driven by Playwright, the page opened from
-// a folder like a USB stick's, the problems a page may report, and readings of its pixels.
+// What the page's tests share: the page copied to a folder like a USB stick's, the window's
+// stored layout and probes, readings of the drawing area's pixels, and Debian's Chromium
+// driven by Playwright, for the Chromium-only suites and engines/chromium.js.
 'use strict';
 const { chromium } = require('playwright-core');
 const fs = require('node:fs');

@@ -167,7 +167,9 @@ async function Launch() {
                 },
             });
             await session.Send('browsingContext.navigate', { context, url, wait: 'complete' });
-            await WaitReady(page);
+            await WaitReady(page).catch(async (error) => {
+                throw new Error(`${error.message}; the page reported ${JSON.stringify(await page.Problems())}`);
+            });
             return page;
         },
         async Close() {

@@ -168,7 +168,9 @@ async function Launch() {
             });
             await session('POST', '/url', { url });
             await page.Evaluate(WatchProblemsInPage);
-            await WaitReady(page);
+            await WaitReady(page).catch(async (error) => {
+                throw new Error(`${error.message}; the page reported ${JSON.stringify(await page.Problems())}`);
+            });
             return page;
         },
         async Close() {
