@@ -94,13 +94,13 @@ async function Connect(url) {
 }
 
 // Starts Firefox in the language given ('de-DE') and returns its BiDi session.
-async function StartFirefox(language, log) {
+async function StartFirefox(language) {
     const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'schallwandel-firefox-'));
     fs.writeFileSync(path.join(profile, 'user.js'), Preferences(language));
     const port = await processes.FreePort();
     const firefox = processes.Start('firefox-esr',
         ['--headless', '--no-remote', '--profile', profile, `--remote-debugging-port=${port}`, 'about:blank'],
-        { env: { ...process.env, MOZ_CRASHREPORTER_DISABLE: '1', MOZ_DISABLE_AUTO_SAFE_MODE: '1' }, log });
+        { env: { ...process.env, MOZ_CRASHREPORTER_DISABLE: '1', MOZ_DISABLE_AUTO_SAFE_MODE: '1' } });
     try {
         await processes.WaitForOutput(firefox, firefox.stderr, /WebDriver BiDi listening on ws:/, 60000, 'Firefox');
         const session = await Connect(`ws://127.0.0.1:${port}/session`);
@@ -116,10 +116,8 @@ async function StartFirefox(language, log) {
 
 async function Launch() {
     const started = new Map();  // one Firefox a language, started when first asked for
-    const output = [];
-    const log = (text) => output.push(text);
     const Firefox = (language) => {
-        if (!started.has(language)) started.set(language, StartFirefox(language, log));
+        if (!started.has(language)) started.set(language, StartFirefox(language));
         return started.get(language);
     };
     return {
@@ -181,7 +179,6 @@ async function Launch() {
                 fs.rmSync(profile, { recursive: true, force: true });
             }
         },
-        output,
     };
 }
 

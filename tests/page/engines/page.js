@@ -25,7 +25,9 @@ function LoadedUrlsInPage() {
     return performance.getEntriesByType('resource').map((entry) => entry.name);
 }
 
-// Adds the shared methods to an adapter's page, which has Evaluate(fn, ...args),
+// Adds the shared methods to an adapter's page, which has Evaluate(fn, ...args) (fn runs in
+// the page from its source, so it uses nothing but its arguments, which like its result
+// are JSON),
 // MouseMove(x, y), MouseDown(), MouseUp(), Wheel(x, y, dx, dy), Press(key), Screenshot(),
 // Reload(), Problems() and Close().
 function WithSharedMethods(page) {

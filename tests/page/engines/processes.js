@@ -14,14 +14,15 @@ function EndGroup(child, signal) {
     try { process.kill(-child.pid, signal); } catch { /* already gone */ }
 }
 
-// Starts program with args and the environment env; its output goes to log(text) if given.
-// extraFds pipes file descriptors 3 and up to the test, as child.stdio[3] and on.
-function Start(program, args, { env = process.env, log, extraFds = 0 } = {}) {
+// Starts program with args and the environment env; its output is read (so that it never
+// blocks on a full pipe) and left to WaitForOutput. extraFds pipes file descriptors 3 and up
+// to the test, as child.stdio[3] and on.
+function Start(program, args, { env = process.env, extraFds = 0 } = {}) {
     const stdio = ['ignore', 'pipe', 'pipe', ...Array(extraFds).fill('pipe')];
     const child = spawn(program, args, { env, stdio, detached: true });
     running.add(child);
     child.on('exit', () => running.delete(child));
-    for (const stream of [child.stdout, child.stderr]) stream.on('data', (chunk) => { if (log) log(String(chunk)); });
+    for (const stream of [child.stdout, child.stderr]) stream.resume();
     return child;
 }
 

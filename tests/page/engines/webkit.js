@@ -81,15 +81,15 @@ async function WaitForPort(port, child, what) {
 
 // A MiniBrowser with the environment env, its WebKitWebDriver and the driver's session:
 // Send(method, path, body) answers with the command's value.
-async function StartBrowser(display, env, proxyPort, log) {
+async function StartBrowser(display, env, proxyPort) {
     const automationPort = await processes.FreePort();
     const browser = processes.Start(miniBrowser, ['--automation', `--proxy=http://127.0.0.1:${proxyPort}`],
-        { env: { ...process.env, ...env, DISPLAY: display, WEBKIT_INSPECTOR_SERVER: `127.0.0.1:${automationPort}` }, log });
+        { env: { ...process.env, ...env, DISPLAY: display, WEBKIT_INSPECTOR_SERVER: `127.0.0.1:${automationPort}` } });
     let driver;
     try {
         await WaitForPort(automationPort, browser, 'MiniBrowser');
         const driverPort = await processes.FreePort();
-        driver = processes.Start('WebKitWebDriver', [`--port=${driverPort}`, `--target=127.0.0.1:${automationPort}`], { log });
+        driver = processes.Start('WebKitWebDriver', [`--port=${driverPort}`, `--target=127.0.0.1:${automationPort}`]);
         const base = `http://127.0.0.1:${driverPort}`;
         await WaitForPort(driverPort, driver, 'WebKitWebDriver');
         const Send = async (method, command, body) => {
@@ -111,15 +111,13 @@ async function StartBrowser(display, env, proxyPort, log) {
 
 async function Launch() {
     const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'schallwandel-webkit-'));
-    const output = [];
-    const log = (text) => output.push(text);
     // Room for the largest viewport a case asks for, and MiniBrowser's own bars.
     const xvfb = await processes.StartXvfb(2600, 1700);
     const proxy = await RefusingProxy();
     const started = new Map();  // one MiniBrowser an environment, started when first asked for
     const Browser = (env) => {
         const key = JSON.stringify(env);
-        if (!started.has(key)) started.set(key, StartBrowser(xvfb.display, env, proxy.port, log));
+        if (!started.has(key)) started.set(key, StartBrowser(xvfb.display, env, proxy.port));
         return started.get(key);
     };
     return {
@@ -183,7 +181,6 @@ async function Launch() {
             await proxy.Close();
             fs.rmSync(folder, { recursive: true, force: true });
         },
-        output,
     };
 }
 
