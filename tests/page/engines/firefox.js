@@ -14,8 +14,9 @@ const actions = require('./actions.js');
 const name = 'firefox';
 
 const lacks = {
-    'accessibility tree': 'Firefox offers its accessibility tree to no WebDriver',
-    'hidden page': 'headless Firefox keeps a page in a background tab visible',
+    'accessibility tree': 'the cases read Chromium\'s whole accessibility tree over CDP; BiDi gives no such tree ' +
+        '(an element\'s role and name at most), and no counterpart is written here',
+    'hidden page': 'the case hides the page with Playwright\'s own focus emulation (fixture.js HidePage), which has no BiDi counterpart written here',
 };
 
 // The profile's settings: no updates, telemetry, studies, remote settings, captive-portal or

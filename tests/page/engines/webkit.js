@@ -20,9 +20,10 @@ const name = 'webkit';
 const miniBrowser = process.env.SCHALLWANDEL_MINIBROWSER || '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
 
 const lacks = {
-    'accessibility tree': 'WebKitGTK offers its accessibility tree to no WebDriver',
+    'accessibility tree': 'the cases read Chromium\'s whole accessibility tree over CDP; classic WebDriver gives no such tree ' +
+        '(an element\'s role and name at most), and no counterpart is written here',
     wheel: 'WebKitGTK\'s WebDriver takes wheel actions but sends the page no wheel event',
-    'hidden page': 'classic WebDriver cannot hide a window of MiniBrowser from its page',
+    'hidden page': 'the case hides the page with Playwright\'s own focus emulation (fixture.js HidePage), which has no WebDriver counterpart written here',
 };
 
 // LANG for a browser language: 'de-DE' runs as de_DE.UTF-8.
