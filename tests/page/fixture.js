@@ -1,5 +1,6 @@
-// What the page's tests share: Debian's Chromium driven by Playwright, the page opened from
-// a folder like a USB stick's, the problems a page may report, and readings of its pixels.
+// What the page's tests share: the page copied to a folder like a USB stick's, the window's
+// stored layout and probes, readings of the drawing area's pixels, and Debian's Chromium
+// driven by Playwright, for the Chromium-only suites and engines/chromium.js.
 'use strict';
 const { chromium } = require('playwright-core');
 const fs = require('node:fs');
@@ -54,9 +55,10 @@ function InATab(options) {
 }
 
 // Opens url in a new context with the given options, in a browser's tab unless they give a
-// screen. problems collects every request for another URL (allowed(url) says which are
-// fine), every console error and every page error.
-async function OpenPage(browser, url, options = {}, allowed = (requested) => requested === url) {
+// screen, and unless ready is false waits until it shows its picture. problems collects
+// every request for another URL (allowed(url) says which are fine), every console error and
+// every page error.
+async function OpenPage(browser, url, options = {}, allowed = (requested) => requested === url, ready = true) {
     const context = await browser.newContext({ locale: 'de-DE', ...InATab(options) });
     const page = await context.newPage();
     const problems = [];
@@ -68,7 +70,7 @@ async function OpenPage(browser, url, options = {}, allowed = (requested) => req
     });
     page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
     await page.goto(url);
-    await WaitReady(page);
+    if (ready) await WaitReady(page);
     return { context, page, problems };
 }
 

@@ -1,4 +1,4 @@
-// Reads the PNG pictures that Chromium's screenshots are: 8 bits a channel, gray, RGB or
+// Reads the PNG pictures that the browsers' screenshots are: 8 bits a channel, gray, RGB or
 // RGBA, not interlaced.
 'use strict';
 const zlib = require('node:zlib');

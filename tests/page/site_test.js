@@ -1,21 +1,28 @@
-// The site, served on loopback by Python's http.server as ./dev web serve serves it: it
-// installs its service worker, names the program's icon in its manifest, and on a second
-// visit starts and runs with the network gone.
+// The site, served on loopback by Python's http.server as ./dev web serve serves it, in the
+// engine SCHALLWANDEL_ENGINE names (Chromium or Firefox, engines/): it installs its service
+// worker, names the program's icon in its manifest, on a second visit, with the server
+// gone, starts and runs from the worker's cache, and where the server lacks the core says so
+// in place of the form.
 'use strict';
 const assert = require('node:assert/strict');
 const { spawn } = require('node:child_process');
 const fs = require('node:fs');
 const path = require('node:path');
+const os = require('node:os');
 const { after, before, it } = require('node:test');
 const f = require('./fixture.js');
+const e = require('./engine_fixture.js');
 
-let server, origin, browser;
+let browser;
+before(async () => { browser = await e.engine.Launch(); });
+after(async () => { if (browser) await browser.Close(); });
 
-before(async () => {
-    // Port 0: the server takes a free port and says which.
-    server = spawn('/usr/bin/python3', ['-u', '-m', 'http.server', '--bind', '127.0.0.1', '--directory', f.site, '0'],
-                   { stdio: ['ignore', 'pipe', 'inherit'] });
-    origin = await new Promise((resolve, reject) => {
+// Serves the site (or another folder) on a free loopback port (the server says which);
+// Stop() ends the server.
+async function Serve(folder = f.site) {
+    const server = spawn('/usr/bin/python3', ['-u', '-m', 'http.server', '--bind', '127.0.0.1', '--directory', folder, '0'],
+                         { stdio: ['ignore', 'pipe', 'inherit'] });
+    const origin = await new Promise((resolve, reject) => {
         let said = '';
         server.stdout.on('data', (chunk) => {
             said += chunk;
@@ -24,49 +31,72 @@ before(async () => {
         });
         server.on('exit', (status) => reject(new Error(`http.server ended with ${status}`)));
     });
-    browser = await f.LaunchChromium();
-});
+    const stopped = new Promise((resolve) => server.on('exit', resolve));
+    return { origin, async Stop() { server.kill(); await stopped; } };
+}
 
-after(async () => {
-    if (browser) await browser.close();
-    if (server) process.kill(server.pid);
-});
+// Requests the site's page may make: its own origin's, and the data: URLs of pictures in it.
+const FromSite = (origin) => (requested) => requested.startsWith(`${origin}/`) || requested.startsWith('data:');
 
 it('starts offline on a second visit, from its service worker\'s cache', async () => {
-    const url = `${origin}/`;
-    const { context, page, problems } = await f.OpenPage(browser, url, { viewport: { width: 1280, height: 800 } },
-                                                        (requested) => requested.startsWith(origin));
-    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 30000 });
-    await context.setOffline(true);
-    await page.reload();
-    await f.WaitReady(page);
-    assert.equal(await page.inputValue('#Edit1'), '0,000');
-    await page.click('#Button1');
-    await page.waitForFunction(() => {
-        const data = document.getElementById('PaintBox1').getContext('2d').getImageData(0, 250, 100, 1).data;
-        return data[40 * 4] !== 255;
-    }, null, { timeout: 20000 });
-    await page.click('#Button3');
-    assert.ok(await page.locator('#Button4').isVisible());
-    await context.close();
+    const server = await Serve();
+    let page;
+    try {
+        page = await browser.Open(`${server.origin}/`, { width: 1280, height: 800, allowed: FromSite(server.origin) });
+        await page.WaitFor(() => navigator.serviceWorker.controller !== null, [], 30000);
+    } finally {
+        await server.Stop();
+    }
+    await page.Reload();
+    assert.equal(await page.Value('#Edit1'), '0,000');
+    await page.Click('#Button1');
+    await e.WaitForRun(page);
+    await page.Click('#Button3');
+    assert.ok(await page.Visible('#Button4'));
+    const problems = await page.Problems();
+    await page.Close();
     assert.deepEqual(problems, [], 'no error, and no request beyond the site');
 });
 
 it('has a web app manifest with the program\'s own icons', async () => {
-    const { context, page, problems } = await f.OpenPage(browser, `${origin}/`, {},
-                                                        (requested) => requested.startsWith(origin));
-    const href = await page.getAttribute('link[rel="manifest"]', 'href');
-    const manifest = JSON.parse(fs.readFileSync(path.join(f.site, href), 'utf8'));
-    assert.equal(manifest.name, 'Schallwandel');
-    assert.equal(manifest.lang, 'de');
-    assert.equal(manifest.start_url, './');
-    assert.ok(manifest.icons.some((icon) => icon.sizes === '256x256'), 'a large icon for a home screen');
-    for (const icon of manifest.icons) {
-        const served = await page.request.get(`${origin}/${icon.src}`);
-        assert.equal(served.status(), 200, icon.src);
-        const own = fs.readFileSync(path.join(f.sourceDir, 'packaging', 'icons', path.basename(icon.src)));
-        assert.ok(Buffer.from(await served.body()).equals(own), `${icon.src} is the program's icon`);
+    const server = await Serve();
+    try {
+        const page = await browser.Open(`${server.origin}/`, { allowed: FromSite(server.origin) });
+        const href = await page.Attribute('link[rel="manifest"]', 'href');
+        const manifest = JSON.parse(fs.readFileSync(path.join(f.site, href), 'utf8'));
+        assert.equal(manifest.name, 'Schallwandel');
+        assert.equal(manifest.lang, 'de');
+        assert.equal(manifest.start_url, './');
+        assert.ok(manifest.icons.some((icon) => icon.sizes === '256x256'), 'a large icon for a home screen');
+        for (const icon of manifest.icons) {
+            const served = await fetch(`${server.origin}/${icon.src}`);
+            assert.equal(served.status, 200, icon.src);
+            const own = fs.readFileSync(path.join(f.sourceDir, 'packaging', 'icons', path.basename(icon.src)));
+            assert.ok(Buffer.from(await served.arrayBuffer()).equals(own), `${icon.src} is the program's icon`);
+        }
+        const problems = await page.Problems();
+        await page.Close();
+        assert.deepEqual(problems, []);
+    } finally {
+        await server.Stop();
     }
-    await context.close();
-    assert.deepEqual(problems, []);
+});
+
+it('says in place of the form that its core could not be loaded, when the server lacks it', async () => {
+    const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'schallwandel-site-'));
+    fs.cpSync(f.site, folder, { recursive: true });
+    fs.rmSync(path.join(folder, 'schallwandel_core.wasm'));
+    const server = await Serve(folder);
+    try {
+        const page = await browser.Open(`${server.origin}/`, { allowed: FromSite(server.origin), ready: false });
+        await page.WaitFor(() => !document.getElementById('StartFailure').hidden, [], 60000);
+        assert.equal(await page.Visible('#Form1'), false);
+        assert.equal(await page.Visible('#StartFailure [data-cause="core"]'), true);
+        assert.match(await page.Evaluate(() => document.getElementById('StartFailureDetails').textContent),
+                     /schallwandel_core\.wasm: 404/);
+        await page.Close();
+    } finally {
+        await server.Stop();
+        fs.rmSync(folder, { recursive: true, force: true });
+    }
 });

@@ -1,56 +1,70 @@
-// The single file's start where the browser gets in its way: a browser language that is no
-// language tag (WebKitGTK under LANG=C says "C") still gives the German comma, and a start
-// that fails, for want of WebAssembly, a core the browser will not compile, a form that
-// cannot be made or a module the browser cannot read, shows a German message in place of
-// the form that names the browser and the error. Each case opens a copy of the file with a
-// script of its own run before the page's.
+// The single file's start where the browser gets in its way, in the engine under test
+// (engine_fixture.js): a browser language that is no language tag still gives the German
+// comma, and a start that fails, for want of WebAssembly, a core the browser will not
+// compile, a form that cannot be made or a module the browser cannot read, shows a German
+// message in place of the form that names the browser and the error. Each case opens a copy
+// of the file with a script of its own run before the page's.
 'use strict';
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
 const { fileURLToPath, pathToFileURL } = require('node:url');
-const { after, before, describe, it } = require('node:test');
+const { after, afterEach, before, describe, it } = require('node:test');
 const f = require('./fixture.js');
+const e = require('./engine_fixture.js');
 
-let browser, stick;
+let browser, stick, opened;
 before(async () => {
-    browser = await f.LaunchChromium();
+    browser = await e.engine.Launch();
     stick = f.CopyToStick();
 });
 after(async () => {
-    await browser.close();
-    fs.rmSync(stick.folder, { recursive: true, force: true });
+    if (browser) await browser.Close();
+    if (stick) fs.rmSync(stick.folder, { recursive: true, force: true });
+});
+afterEach(async () => {
+    if (opened) await opened.Close();
+    opened = null;
 });
 
 // A copy of the single file beside the stick's, with prelude run first and the page's own
 // text changed by edit; its file: URL.
 let copies = 0;
 function Variant(prelude, edit = (text) => text) {
-    const original = fs.readFileSync(f.singleFile, 'utf8');
-    const text = edit(original).replace('<meta charset="utf-8">', `<meta charset="utf-8">\n<script>${prelude}</script>`);
+    const text = edit(fs.readFileSync(f.singleFile, 'utf8'))
+        .replace('<meta charset="utf-8">', `<meta charset="utf-8">\n<script>${prelude}</script>`);
     const file = path.join(path.dirname(fileURLToPath(stick.url)), `variant-${++copies}.html`);
     fs.writeFileSync(file, text);
     return pathToFileURL(file).href;
 }
 
-async function OpenVariant(url) {
-    const context = await browser.newContext({ locale: 'de-DE', viewport: { width: 1280, height: 800 } });
-    const page = await context.newPage();
-    await page.goto(url);
-    return { context, page };
+async function Open(url, options = {}) {
+    opened = await browser.Open(url, { allowed: e.OwnRequest(url), ...options });
+    return opened;
+}
+
+async function ReadoutAtHalfTheWaveSpeed(page) {
+    await e.SetSlider(page, 'ScrollBar1', 16);
+    return page.Value('#Edit1');
 }
 
 describe('a browser language that names no language', () => {
     for (const language of ['C', '', 'C.UTF-8', 'POSIX', 'de_DE']) {
         it(`"${language}" gives the page's German comma`, async () => {
             const url = Variant(`Object.defineProperty(Navigator.prototype, 'language', { get: () => ${JSON.stringify(language)} });`);
-            const { context, page } = await OpenVariant(url);
-            await f.WaitReady(page);
-            await f.SetSlider(page, 'ScrollBar1', 16);
-            assert.equal(await page.inputValue('#Edit1'), '0,500');
-            await context.close();
+            const page = await Open(url);
+            assert.equal(await ReadoutAtHalfTheWaveSpeed(page), '0,500');
+            assert.deepEqual(await page.Problems(), []);
         });
     }
+
+    const fromLang = e.engine.name === 'webkit' ? {} : { skip: `${e.engine.name}: only WebKitGTK takes the page's language from LANG` };
+    it('WebKitGTK under LANG=C.UTF-8, where the browser says "C"', fromLang, async () => {
+        const page = await Open(stick.url, { environment: { LANG: 'C.UTF-8' } });
+        assert.equal(await page.Evaluate(() => navigator.language), 'C');
+        assert.equal(await ReadoutAtHalfTheWaveSpeed(page), '0,500');
+        assert.deepEqual(await page.Problems(), []);
+    });
 });
 
 describe('a start that fails shows why in place of the form', () => {
@@ -75,28 +89,26 @@ describe('a start that fails shows why in place of the form', () => {
         { name: 'a module the browser cannot read', prelude: '', edit: breakModule, cause: 'other', error: /SyntaxError/ },
     ]) {
         it(name, async () => {
-            const { context, page } = await OpenVariant(Variant(prelude, edit));
-            await page.waitForSelector('#StartFailure', { state: 'visible', timeout: 60000 });
-            assert.ok(await page.locator('#Form1').isHidden(), 'the form has gone');
-            const shown = await page.$$eval('#StartFailure [data-cause]:not([hidden])', (spans) => spans.map((s) => s.dataset.cause));
+            const page = await Open(Variant(prelude, edit), { ready: false });
+            await page.WaitFor(() => !document.getElementById('StartFailure').hidden, [], 60000);
+            assert.equal(await page.Visible('#Form1'), false, 'the form has gone');
+            const shown = await page.Evaluate(() =>
+                [...document.querySelectorAll('#StartFailure [data-cause]:not([hidden])')].map((span) => span.dataset.cause));
             assert.deepEqual(shown, [cause]);
-            const text = await page.locator('#StartFailure').innerText();
+            const text = await page.Evaluate(() => document.getElementById('StartFailure').textContent);
             assert.match(text, /Schallwandel konnte nicht starten/);
             assert.match(text, /anderen, aktuellen Browser/);
-            const details = await page.textContent('#StartFailureDetails');
-            assert.ok(details.includes(await page.evaluate(() => navigator.userAgent)), `names the browser: ${details}`);
+            const details = await page.Evaluate(() => document.getElementById('StartFailureDetails').textContent);
+            assert.ok(details.includes(await page.Evaluate(() => navigator.userAgent)), `names the browser: ${details}`);
             assert.match(details, error);
-            assert.equal(await page.evaluate(() => document.activeElement.id), 'StartFailure', 'a screen reader starts there');
-            await context.close();
+            assert.equal(await page.FocusedId(), 'StartFailure', 'a screen reader starts there');
         });
     }
 
-    it('does not show when the page starts', async () => {
-        const { context, page } = await OpenVariant(Variant(''));
-        await f.WaitReady(page);
-        await page.evaluate(() => window.dispatchEvent(new ErrorEvent('error', { message: 'later' })));
-        assert.ok(await page.locator('#StartFailure').isHidden());
-        assert.ok(await page.locator('#Form1').isVisible());
-        await context.close();
+    it('does not show when the page has started', async () => {
+        const page = await Open(stick.url);
+        await page.Evaluate(() => window.dispatchEvent(new ErrorEvent('error', { message: 'later' })));
+        assert.equal(await page.Visible('#StartFailure'), false);
+        assert.equal(await page.Visible('#Form1'), true);
     });
 });
