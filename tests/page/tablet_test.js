@@ -201,14 +201,6 @@ for (const [held, screen] of [['sideways', tablet], ['upright', upright]]) {
     });
 }
 
-// A finger's long press: held in place for a second.
-async function LongPress(page, at) {
-    const session = await page.context().newCDPSession(page);
-    await session.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [at] });
-    await page.waitForTimeout(1000);
-    await session.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
-}
-
 describe('the page\'s rules for fingers', () => {
     // pinch-zoom: taps and two-finger zoom, no pan, no double tap's zoom; the scroll bars
     // take every move themselves.
@@ -227,15 +219,14 @@ describe('the page\'s rules for fingers', () => {
         }
     });
 
-    // Safari's callout is a WebKit property that Chromium drops from the style sheet; there
-    // the rules are read from the page's own style text.
-    it('selects nothing and opens no callout on a long press, but leaves the drawing area\'s own', async () => {
+    // Read from the styles alone: Chromium's emulated long press selects nothing even where
+    // text may be selected. Safari's callout is a WebKit property that Chromium drops from
+    // the style sheet; its rules are read from the page's own style text.
+    it('lets a long press select nothing and open no callout, but the drawing area\'s own', async () => {
         const page = await Open(tablet);
         for (const id of ['Label1', 'Label3', 'PaintBox1', 'Button1']) {
             const selectable = await page.evaluate((which) => getComputedStyle(document.getElementById(which)).userSelect, id);
             assert.equal(selectable, 'none', `${id} selects nothing`);
-            await LongPress(page, f.Centre(await page.locator(`#${id}`).boundingBox()));
-            assert.equal(await page.evaluate(() => String(window.getSelection())), '', `a long press on ${id} selected nothing`);
         }
         const style = await page.evaluate(() => document.querySelector('style').textContent);
         const rule = (selector) => style.match(new RegExp(`^${selector.replace('.', '\\.')} \\{([^}]*)\\}`, 'm'))[1];
