@@ -1,7 +1,8 @@
 // The program's icon: made afresh by the tool, two runs write the same bytes, and the files
-// in packaging/icons are those bytes; every size is transparent around its disk and shows
-// each of its fronts apart from the next, and the Windows icon file holds every size with
-// the PNG's own pixels. Arguments: the tool and the folder of the committed icons.
+// in packaging/icons are those bytes; every size is transparent around its disk (but the
+// home screen's, opaque to its corners) and shows each of its fronts apart from the next,
+// and the Windows icon file holds every desktop size with the PNG's own pixels. Arguments:
+// the tool and the folder of the committed icons.
 #include "AppIcon.h"
 #include "ToolRuns.h"
 
@@ -69,13 +70,16 @@ INSTANTIATE_TEST_SUITE_P(Icon, EveryFile, testing::ValuesIn(FileNames()), NameOf
 
 class EverySize : public testing::TestWithParam<int> {};
 
+// The home-screen icon is opaque to its corners, as iOS shows a transparent pixel black.
 TEST_P(EverySize, IsOpaqueOnlyOnItsDisk) {
     const int size = GetParam();
     const QImage icon = FreshPng(size);
     ASSERT_EQ(icon.size(), QSize(size, size));
     const int last = size - 1, middle = size / 2;
+    const int cornerAlpha = size == HomeScreenIconSize ? 255 : 0;
     for (const QPoint corner : {QPoint(0, 0), QPoint(last, 0), QPoint(0, last), QPoint(last, last)})
-        EXPECT_EQ(qAlpha(icon.pixel(corner)), 0) << "corner " << corner.x() << ", " << corner.y();
+        EXPECT_EQ(qAlpha(icon.pixel(corner)), cornerAlpha)
+            << "corner " << corner.x() << ", " << corner.y();
     for (const QPoint inside : {QPoint(middle, middle), QPoint(middle, 1), QPoint(1, middle)})
         EXPECT_GT(qAlpha(icon.pixel(inside)), 128) << "at " << inside.x() << ", " << inside.y();
 }
@@ -83,8 +87,8 @@ TEST_P(EverySize, IsOpaqueOnlyOnItsDisk) {
 // Every front crosses the middle row twice, as a light run between runs of the disk's
 // blue: fronts that run together no longer read as fronts.
 TEST_P(EverySize, ShowsEachFrontApart) {
-    static const std::map<int, int> Fronts = {{16, 2}, {24, 3},  {32, 3}, {48, 4},
-                                              {64, 4}, {128, 5}, {256, 5}};
+    static const std::map<int, int> Fronts = {{16, 2},  {24, 3},  {32, 3},  {48, 4},  {64, 4},
+                                              {128, 5}, {180, 5}, {192, 5}, {256, 5}, {512, 5}};
     const int size = GetParam();
     const QImage icon = FreshPng(size);
     int runs = 0;
@@ -111,8 +115,12 @@ int PixelsApart(const QImage& a, const QImage& b) {
     return apart;
 }
 
-// Qt's own reader of .ico files finds every size in it, with the PNG's pixels.
-TEST_P(EverySize, IsInTheWindowsIconWithThePngsPixels) {
+INSTANTIATE_TEST_SUITE_P(Icon, EverySize, testing::ValuesIn(AppIconSizes));
+
+class EveryWindowsSize : public testing::TestWithParam<int> {};
+
+// Qt's own reader of .ico files finds every desktop size in it, with the PNG's pixels.
+TEST_P(EveryWindowsSize, IsInTheWindowsIconWithThePngsPixels) {
     const int size = GetParam();
     QImageReader reader(runs->First(IcoName), "ico");
     ASSERT_TRUE(reader.canRead()) << reader.errorString().toStdString();
@@ -126,11 +134,11 @@ TEST_P(EverySize, IsInTheWindowsIconWithThePngsPixels) {
     EXPECT_EQ(PixelsApart(found.convertToFormat(QImage::Format_ARGB32), FreshPng(size)), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Icon, EverySize, testing::ValuesIn(AppIconSizes));
+INSTANTIATE_TEST_SUITE_P(Icon, EveryWindowsSize, testing::ValuesIn(WindowsIconSizes));
 
-TEST(WindowsIcon, HoldsSevenPictures) {
+TEST(WindowsIcon, HoldsTheDesktopsSevenPictures) {
     QImageReader reader(runs->First(IcoName), "ico");
-    EXPECT_EQ(reader.imageCount(), int(AppIconSizes.size()));
+    EXPECT_EQ(reader.imageCount(), int(WindowsIconSizes.size()));
 }
 
 }  // namespace

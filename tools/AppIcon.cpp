@@ -22,18 +22,24 @@ struct Design {
 // The fronts keep apart even ahead of the source, where they crowd, and the newest keeps
 // clear of the source: at 16 pixels two strong fronts around the source, at 24 and 32
 // three; the larger sizes afford more fronts, thinner relative to the icon, a faster
-// source and older fronts fainter.
-constexpr std::array<Design, 7> Designs = {{
+// source and older fronts fainter. From 128 pixels on the design grows with the size.
+constexpr std::array<Design, AppIconSizes.size()> Designs = {{
     {16, 2, 1.0, 0.15, 1.5, 1.0, 1.25, 0.0},
     {24, 3, 1.3, 0.25, 1.3, 1.3, 1.3, 0.1},
     {32, 3, 1.7, 0.3, 1.6, 1.7, 1.4, 0.15},
     {48, 4, 2.0, 0.3, 2.4, 2.4, 1.5, 0.25},
     {64, 4, 2.5, 0.35, 3.0, 3.0, 1.5, 0.3},
     {128, 5, 4.0, 0.4, 6.0, 5.5, 1.6, 0.35},
+    {180, 5, 5.3, 0.42, 8.5, 7.5, 1.6, 0.38},
+    {192, 5, 5.5, 0.43, 9.0, 8.0, 1.6, 0.38},
     {256, 5, 7.0, 0.45, 12.0, 10.0, 1.6, 0.4},
+    {512, 5, 14.0, 0.45, 24.0, 20.0, 1.6, 0.4},
 }};
 
-constexpr int Subpixels = 512;  // the drawing's side before it is averaged down
+// The drawing's side before it is averaged down, and the fewest subpixels along a pixel's
+// side, so that the largest sizes keep smooth edges too.
+constexpr int Subpixels = 512;
+constexpr int MinimumSubpixelsPerPixel = 2;
 
 // Colours as TColor, 0x00BBGGRR.
 constexpr TColor DiskColor = 0x8A4E1C;    // a deep blue
@@ -71,7 +77,7 @@ std::vector<std::uint32_t> DrawAppIcon(int size) {
     const auto design = std::find_if(Designs.begin(), Designs.end(),
                                      [size](const Design& d) { return d.size == size; });
     if (design == Designs.end()) return {};
-    const int scale = Subpixels / size;
+    const int scale = std::max(MinimumSubpixelsPerPixel, Subpixels / size);
     const int side = size * scale;
     const auto sub = [scale](double pixels) { return std::llround(pixels * scale); };
     const std::int64_t centre = side / 2;
@@ -83,7 +89,8 @@ std::vector<std::uint32_t> DrawAppIcon(int size) {
         canvas->SetHeight(side);
         canvas->Brush.Style = TBrushStyle::Clear;
     }
-    FillBand(mask, centre, centre, 0, diskRadius, clWhite);
+    // The home-screen icon's disk reaches into the square's corners.
+    FillBand(mask, centre, centre, 0, size == HomeScreenIconSize ? side : diskRadius, clWhite);
     FillBand(picture, centre, centre, 0, side, DiskColor);
 
     // The fronts left the source one period apart: the newest has the given radius, each

@@ -1,5 +1,5 @@
 // Makes the program's icon from its own circle rasteriser: a PNG for each size, and the
-// Windows icon file with all of them:
+// Windows icon file with the desktop's sizes:
 //   build/tools/app_icon packaging/icons
 // The same build writes the same bytes on every run.
 #include "AppIcon.h"
@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QImage>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -55,9 +56,12 @@ int main(int argc, char** argv) {
         }
         std::printf("%s: %d x %d, %lld bytes\n", qPrintable(path), size, size,
                     static_cast<long long>(png.size()));
+        if (std::find(WindowsIconSizes.begin(), WindowsIconSizes.end(), size) ==
+            WindowsIconSizes.end())
+            continue;
         // Windows takes PNG bytes for the largest picture; the smaller ones stay bitmaps,
         // which every version of it reads.
-        if (size == 256) picture.png.assign(png.begin(), png.end());
+        if (size == WindowsIconSizes.back()) picture.png.assign(png.begin(), png.end());
         pictures.push_back(std::move(picture));
     }
     const std::vector<std::uint8_t> ico = IcoFileBytes(pictures);

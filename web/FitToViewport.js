@@ -2,7 +2,7 @@
 // it; scaled down as a whole, from the top-left corner, where the page is smaller (a tablet,
 // a phone held sideways), so that nothing is cut off. Where the page has the screen to
 // itself (FillsScreen: a projector's full screen), the form fills it, scaled up too, and
-// lies in the middle of the form's gray.
+// lies in the middle of the form's gray. By finger the page neither pans nor flings.
 import { FillsScreen, WatchScreenModes } from './FullScreen.js';
 
 export function FitToViewport(window, form, paintBox) {
@@ -25,6 +25,21 @@ export function FitToViewport(window, form, paintBox) {
         paintBox.classList.toggle('smooth', scale * window.devicePixelRatio < 1);
     };
     window.addEventListener('resize', fit);
+    // A tablet turned round: Safari on iOS may resize the page only after the turn, or tell
+    // the new size first to the visual viewport; the form follows whichever comes first.
+    window.addEventListener('orientationchange', fit);
+    if (window.visualViewport) window.visualViewport.addEventListener('resize', fit);
     WatchScreenModes(window, fit);
     fit();
+    HoldStillUnderFinger(window.document);
+}
+
+// The page holds still under one finger: its touch-action keeps it from panning, but
+// Chromium still takes a quick swipe for a fling and the next tap, on any control up to a
+// second later, for the one that stops the fling, with no click. A touchmove the page
+// cancels starts no fling; two fingers are left to the browser, to zoom.
+function HoldStillUnderFinger(document) {
+    document.addEventListener('touchmove', (event) => {
+        if (event.touches.length === 1) event.preventDefault();
+    }, { passive: false });
 }

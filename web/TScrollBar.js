@@ -43,6 +43,12 @@ export class TScrollBar {
         element.addEventListener('pointerdown', (event) => this.PointerDown(event));
         for (const end of ['pointerup', 'pointercancel', 'lostpointercapture'])
             element.addEventListener(end, () => this.EndPress());
+        // Fingers moving on the scroll bar are the scroll bar's alone, two as well: no zoom
+        // starts on it. Its touch-action keeps the page from scrolling, but Chromium still
+        // takes a quick swipe for a fling and the next tap, on any control up to a second
+        // later, for the one that stops the fling: that tap gives no click. A touchmove the
+        // page cancels starts no fling.
+        element.addEventListener('touchmove', (event) => event.preventDefault(), { passive: false });
         this.Show();
     }
 

@@ -26,6 +26,8 @@ ENTRY = "main.js"
 START_GUARD = "StartFailure.js"
 CORE_MODULE = "schallwandel_core.js"
 CORE_BYTES_MODULE = "CoreBytes.js"
+# Safari's size for the icon on a tablet's home screen, drawn for it by tools/app_icon.
+HOME_SCREEN_ICON = 180
 IMPORT = re.compile(r"^import\s+(?P<names>.+?)\s+from\s+'\./(?P<file>[\w.]+)';\s*$")
 EXPORT_DEFAULT = re.compile(r"^export\s+default\s+(?P<name>\w+);\s*$")
 EXPORT_DECLARATION = re.compile(r"^export\s+(?=(async\s+)?(function|class|const|let|var)\b)")
@@ -144,7 +146,10 @@ def main():
         f"    return Uint8Array.from(atob('{base64.b64encode(core_wasm).decode()}'), (c) => c.charCodeAt(0));\n"
         "}\n")
     icon = base64.b64encode(icons[32].read_bytes()).decode()
+    home = base64.b64encode(icons[HOME_SCREEN_ICON].read_bytes()).decode()
     head = (f'<link rel="icon" type="image/png" sizes="32x32" href="data:image/png;base64,{icon}">\n'
+            f'<link rel="apple-touch-icon" sizes="{HOME_SCREEN_ICON}x{HOME_SCREEN_ICON}" '
+            f'href="data:image/png;base64,{home}">\n'
             f"<style>\n{styles}</style>")
     # The start guard, a classic script, runs before the module and watches its start.
     scripts = inline_script(sources[START_GUARD], kind="") + "\n" + inline_script(join_modules(inline))
@@ -169,10 +174,10 @@ def main():
                   for size in sorted(icons)],
     }
     files["manifest.webmanifest"] = (json.dumps(manifest, ensure_ascii=False, indent=2) + "\n").encode()
-    largest = max(icons)
     head = ('<link rel="manifest" href="manifest.webmanifest">\n'
             '<link rel="icon" type="image/png" sizes="32x32" href="icons/32.png">\n'
-            f'<link rel="apple-touch-icon" href="icons/{largest}.png">\n'
+            f'<link rel="apple-touch-icon" sizes="{HOME_SCREEN_ICON}x{HOME_SCREEN_ICON}" '
+            f'href="icons/{HOME_SCREEN_ICON}.png">\n'
             '<meta name="apple-mobile-web-app-capable" content="yes">\n'
             f'<meta name="apple-mobile-web-app-title" content="{html.escape(name)}">\n'
             '<link rel="stylesheet" href="schallwandel.css">')

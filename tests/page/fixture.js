@@ -3,6 +3,7 @@
 // driven by Playwright, for the Chromium-only suites and engines/chromium.js.
 'use strict';
 const { chromium } = require('playwright-core');
+const { spawn } = require('node:child_process');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
@@ -169,6 +170,35 @@ async function TouchDrag(page, from, to, steps = 10) {
     await touch('touchEnd', []);
 }
 
+// The site (or another folder) served on loopback by Python's http.server, as ./dev web
+// serve serves it, on a free port: resolves to its origin and Stop(), which ends the server
+// by its id and waits until it has gone.
+async function ServeSite(folder = site) {
+    const server = spawn('/usr/bin/python3', ['-u', '-m', 'http.server', '--bind', '127.0.0.1', '--directory', folder, '0'],
+                         { stdio: ['ignore', 'pipe', 'inherit'] });
+    const origin = await new Promise((resolve, reject) => {
+        let said = '';
+        server.stdout.on('data', (chunk) => {
+            said += chunk;
+            // Port 0: the server takes a free port and says which.
+            const match = said.match(/\(http:\/\/127\.0\.0\.1:(\d+)\/\)/);
+            if (match) resolve(`http://127.0.0.1:${match[1]}`);
+        });
+        server.on('exit', (status) => reject(new Error(`http.server ended with ${status}`)));
+    });
+    const stopped = new Promise((resolve) => server.on('exit', resolve));
+    return { origin, async Stop() { server.kill(); await stopped; } };
+}
+
+// Opens page's program anew after a page of its own, so that the tab's history has a page
+// before the program, as it has for a visitor who came from a link.
+async function OpenAfterAnotherPage(page) {
+    const url = page.url();
+    await page.goto('data:text/html,<title>Vorher</title><p>Vorher');
+    await page.goto(url);
+    await WaitReady(page);
+}
+
 // The middle of a bounding box.
 function Centre(box) { return { x: box.x + box.width / 2, y: box.y + box.height / 2 }; }
 
@@ -227,5 +257,5 @@ module.exports = {
     HidePage,
     singleFile, site, sourceDir, LaunchChromium, CopyToStick, OpenPage, StickPages, WaitReady, LayoutProbes,
     StoredControls, PassesPerSecond, CanvasRow, CanvasPixels, middleRow, MarkerX, EdgesAroundSource, Gaps, SetSlider,
-    TouchDrag, Centre,
+    TouchDrag, Centre, OpenAfterAnotherPage, ServeSite,
 };

@@ -5,7 +5,6 @@
 // in place of the form.
 'use strict';
 const assert = require('node:assert/strict');
-const { spawn } = require('node:child_process');
 const fs = require('node:fs');
 const path = require('node:path');
 const os = require('node:os');
@@ -17,29 +16,11 @@ let browser;
 before(async () => { browser = await e.engine.Launch(); });
 after(async () => { if (browser) await browser.Close(); });
 
-// Serves the site (or another folder) on a free loopback port (the server says which);
-// Stop() ends the server.
-async function Serve(folder = f.site) {
-    const server = spawn('/usr/bin/python3', ['-u', '-m', 'http.server', '--bind', '127.0.0.1', '--directory', folder, '0'],
-                         { stdio: ['ignore', 'pipe', 'inherit'] });
-    const origin = await new Promise((resolve, reject) => {
-        let said = '';
-        server.stdout.on('data', (chunk) => {
-            said += chunk;
-            const match = said.match(/\(http:\/\/127\.0\.0\.1:(\d+)\/\)/);
-            if (match) resolve(`http://127.0.0.1:${match[1]}`);
-        });
-        server.on('exit', (status) => reject(new Error(`http.server ended with ${status}`)));
-    });
-    const stopped = new Promise((resolve) => server.on('exit', resolve));
-    return { origin, async Stop() { server.kill(); await stopped; } };
-}
-
 // Requests the site's page may make: its own origin's, and the data: URLs of pictures in it.
 const FromSite = (origin) => (requested) => requested.startsWith(`${origin}/`) || requested.startsWith('data:');
 
 it('starts offline on a second visit, from its service worker\'s cache', async () => {
-    const server = await Serve();
+    const server = await f.ServeSite();
     let page;
     try {
         page = await browser.Open(`${server.origin}/`, { width: 1280, height: 800, allowed: FromSite(server.origin) });
@@ -59,7 +40,7 @@ it('starts offline on a second visit, from its service worker\'s cache', async (
 });
 
 it('has a web app manifest with the program\'s own icons', async () => {
-    const server = await Serve();
+    const server = await f.ServeSite();
     try {
         const page = await browser.Open(`${server.origin}/`, { allowed: FromSite(server.origin) });
         const href = await page.Attribute('link[rel="manifest"]', 'href');
@@ -86,7 +67,7 @@ it('says in place of the form that its core could not be loaded, when the server
     const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'schallwandel-site-'));
     fs.cpSync(f.site, folder, { recursive: true });
     fs.rmSync(path.join(folder, 'schallwandel_core.wasm'));
-    const server = await Serve(folder);
+    const server = await f.ServeSite(folder);
     try {
         const page = await browser.Open(`${server.origin}/`, { allowed: FromSite(server.origin), ready: false });
         await page.WaitFor(() => !document.getElementById('StartFailure').hidden, [], 60000);
