@@ -1,5 +1,7 @@
 #include "Canvas.h"
 
+#include "Inlining.h"
+
 #include <algorithm>
 
 namespace {
@@ -18,8 +20,9 @@ TColor ColorOfWord(std::uint32_t word) {
     return red | green << 8 | blue << 16;
 }
 
-// The largest s with s * s <= n, for 0 <= n < 2^63, digit by digit in base 4.
-std::int64_t FloorSqrt(std::int64_t n) {
+// The largest s with s * s <= n, for 0 <= n < 2^63, digit by digit in base 4. Only the
+// first row of a circle cut by the top or bottom and rare jumps need it: kept one call.
+NEVER_INLINE std::int64_t FloorSqrt(std::int64_t n) {
     std::int64_t root = 0;
     for (std::int64_t bit = std::int64_t{1} << 62; bit > 0; bit >>= 2) {
         if (n >= root + bit) {
@@ -34,7 +37,8 @@ std::int64_t FloorSqrt(std::int64_t n) {
 
 // One edge of a circle's rows: the largest dx >= 0 with dx^2 + dy^2 < radius^2, row after
 // row from a first row dy < radius on, for rows with dy < radius. It keeps the slack
-// radius^2 - dy^2 - dx^2 (> 0), so that a row costs a few additions.
+// radius^2 - dy^2 - dx^2 (> 0), so that a row costs a few additions. Its functions are
+// inlined into the drawing loop, so that the state stays in registers (Inlining.h).
 class CircleEdge {
 public:
     CircleEdge(std::int64_t radius, std::int64_t firstDy)
@@ -46,7 +50,7 @@ public:
     }
 
     // The edge of the next row: the first on the first call.
-    std::int64_t Next() {
+    ALWAYS_INLINE std::int64_t Next() {
         slack_ -= 2 * dy_ + 1;
         ++dy_;
         // Along a circle of screen size the edge moves no step or one a row, taken without
@@ -59,7 +63,7 @@ public:
     }
 
 private:
-    void Fit(std::int64_t dy) {
+    ALWAYS_INLINE void Fit(std::int64_t dy) {
         const std::int64_t bound = square_ - dy * dy;
         // On the centre row, the usual first row, the edge is radius - 1.
         edge_ = dy == 0 ? radius_ - 1 : FloorSqrt(bound - 1);
@@ -68,7 +72,7 @@ private:
 
     // A few steps more, or for a jump further (a circle far larger than the bitmap) the
     // square root.
-    void StepFurther() {
+    ALWAYS_INLINE void StepFurther() {
         for (int step = 0; step < 8; ++step) {
             slack_ += 2 * edge_ - 1;
             --edge_;
