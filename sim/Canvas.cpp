@@ -3,6 +3,7 @@
 #include "Inlining.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -84,6 +85,16 @@ private:
     std::int64_t radius_, square_, dy_ = 0, edge_ = 0, slack_ = 0;
 };
 
+// Pixels x0 to x1 of a row set to word, two in each store: WebAssembly without SIMD stores
+// at most 8 bytes at a time, and a span of a front is a few pixels long.
+ALWAYS_INLINE void FillPixels(std::uint32_t* row, std::int64_t x0, std::int64_t x1,
+                              std::uint32_t word) {
+    const std::uint64_t pair = std::uint64_t{word} << 32 | word;
+    std::int64_t x = x0;
+    for (; x < x1; x += 2) std::memcpy(row + x, &pair, sizeof pair);
+    if (x == x1) row[x] = word;
+}
+
 int PenWidth(const TPen& pen) { return std::clamp(pen.Width, 1, TCanvas::MaxPenWidth); }
 
 }  // namespace
@@ -145,14 +156,8 @@ void TCanvas::Ellipse(std::int64_t left, std::int64_t top, std::int64_t right,
     const auto fillRows = [&](std::int64_t dy, std::int64_t x0, std::int64_t x1) {
         x0 = std::max<std::int64_t>(x0, 0);
         x1 = std::min<std::int64_t>(x1, width - 1);
-        if (cy - dy >= firstRow) {
-            std::uint32_t* row = pixels + (cy - dy) * width;
-            for (std::int64_t x = x0; x <= x1; ++x) row[x] = word;
-        }
-        if (dy > 0 && cy + dy <= lastRow) {
-            std::uint32_t* row = pixels + (cy + dy) * width;
-            for (std::int64_t x = x0; x <= x1; ++x) row[x] = word;
-        }
+        if (cy - dy >= firstRow) FillPixels(pixels + (cy - dy) * width, x0, x1, word);
+        if (dy > 0 && cy + dy <= lastRow) FillPixels(pixels + (cy + dy) * width, x0, x1, word);
     };
 
     // Rows that pass the hole cover dx from the hole's edge to the outer edge on either
