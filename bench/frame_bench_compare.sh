@@ -2,7 +2,8 @@
 # A frame of StepFrame natively, in WebAssembly under node and in headless Chromium, and the
 # ratios of the two wasm figures to the native one:
 #   bench/frame_bench_compare.sh LINUX_BUILD BROWSER_BUILD [FRAMES] [ROUNDS]
-# e.g. taskset -c 3 bench/frame_bench_compare.sh build build-web
+# e.g. taskset -c 8-11 bench/frame_bench_compare.sh build build-web (several cores: Chromium
+# runs processes of its own beside the benchmark)
 # A round runs each of the three once, one after the other, so that a busy spell of a shared
 # machine falls on all of them alike; each figure is the median over the rounds, with the
 # smallest and the largest. Chromium is the one on PATH (else /usr/bin/chromium), driven by
