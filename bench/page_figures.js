@@ -5,10 +5,10 @@
 //   NODE_PATH=build-web/tests/page/npm/node_modules node bench/page_figures.js \
 //       build-web/Schallwandel-1.0.0.html [--loads 15] [--seconds 4]
 'use strict';
-const { chromium } = require('playwright-core');
 const fs = require('node:fs');
 const path = require('node:path');
 const { pathToFileURL } = require('node:url');
+const { LaunchChromium } = require('./Chromium.js');
 
 const file = process.argv[2];
 const option = (name, fallback) => {
@@ -26,14 +26,6 @@ function Median(values) {
 function Range(values) {
     values = values.filter((value) => !Number.isNaN(value));
     return `${Math.min(...values).toFixed(2)} to ${Math.max(...values).toFixed(2)}`;
-}
-
-function Chromium() {
-    const found = (process.env.PATH || '').split(path.delimiter).map((dir) => path.join(dir, 'chromium')).find(fs.existsSync);
-    return chromium.launch({
-        executablePath: found || '/usr/bin/chromium',
-        args: ['--disable-gpu', '--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync'],
-    });
 }
 
 async function Ready(page) {
@@ -151,7 +143,7 @@ async function Running(browser, url, simulationSpeed) {
             .filter((name) => fs.statSync(name).isFile()).reduce((sum, name) => sum + fs.statSync(name).size, 0);
         console.log(`site: ${total} bytes in all, the core's wasm ${wasm} bytes`);
     }
-    const browser = await Chromium();
+    const browser = await LaunchChromium();
     console.log(`Chromium ${browser.version()}, headless, --disable-gpu`);
     const { firstPicture, firstPaint } = await FirstPicture(browser, url);
     console.log(`from navigation, median of ${loads} fresh loads from file:// (range):`);

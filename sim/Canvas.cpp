@@ -1,6 +1,9 @@
 #include "Canvas.h"
 
+#include "Inlining.h"
+
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -18,8 +21,9 @@ TColor ColorOfWord(std::uint32_t word) {
     return red | green << 8 | blue << 16;
 }
 
-// The largest s with s * s <= n, for 0 <= n < 2^63, digit by digit in base 4.
-std::int64_t FloorSqrt(std::int64_t n) {
+// The largest s with s * s <= n, for 0 <= n < 2^63, digit by digit in base 4. Only the
+// first row of a circle cut by the top or bottom and rare jumps need it: kept one call.
+NEVER_INLINE std::int64_t FloorSqrt(std::int64_t n) {
     std::int64_t root = 0;
     for (std::int64_t bit = std::int64_t{1} << 62; bit > 0; bit >>= 2) {
         if (n >= root + bit) {
@@ -34,7 +38,8 @@ std::int64_t FloorSqrt(std::int64_t n) {
 
 // One edge of a circle's rows: the largest dx >= 0 with dx^2 + dy^2 < radius^2, row after
 // row from a first row dy < radius on, for rows with dy < radius. It keeps the slack
-// radius^2 - dy^2 - dx^2 (> 0), so that a row costs a few additions.
+// radius^2 - dy^2 - dx^2 (> 0), so that a row costs a few additions. Its functions are
+// inlined into the drawing loop, so that the state stays in registers (Inlining.h).
 class CircleEdge {
 public:
     CircleEdge(std::int64_t radius, std::int64_t firstDy)
@@ -46,7 +51,7 @@ public:
     }
 
     // The edge of the next row: the first on the first call.
-    std::int64_t Next() {
+    ALWAYS_INLINE std::int64_t Next() {
         slack_ -= 2 * dy_ + 1;
         ++dy_;
         // Along a circle of screen size the edge moves no step or one a row, taken without
@@ -59,7 +64,7 @@ public:
     }
 
 private:
-    void Fit(std::int64_t dy) {
+    ALWAYS_INLINE void Fit(std::int64_t dy) {
         const std::int64_t bound = square_ - dy * dy;
         // On the centre row, the usual first row, the edge is radius - 1.
         edge_ = dy == 0 ? radius_ - 1 : FloorSqrt(bound - 1);
@@ -68,7 +73,7 @@ private:
 
     // A few steps more, or for a jump further (a circle far larger than the bitmap) the
     // square root.
-    void StepFurther() {
+    ALWAYS_INLINE void StepFurther() {
         for (int step = 0; step < 8; ++step) {
             slack_ += 2 * edge_ - 1;
             --edge_;
@@ -79,6 +84,16 @@ private:
 
     std::int64_t radius_, square_, dy_ = 0, edge_ = 0, slack_ = 0;
 };
+
+// Pixels x0 to x1 of a row set to word, two in each store: WebAssembly without SIMD stores
+// at most 8 bytes at a time, and a span of a front is a few pixels long.
+ALWAYS_INLINE void FillPixels(std::uint32_t* row, std::int64_t x0, std::int64_t x1,
+                              std::uint32_t word) {
+    const std::uint64_t pair = std::uint64_t{word} << 32 | word;
+    std::int64_t x = x0;
+    for (; x < x1; x += 2) std::memcpy(row + x, &pair, sizeof pair);
+    if (x == x1) row[x] = word;
+}
 
 int PenWidth(const TPen& pen) { return std::clamp(pen.Width, 1, TCanvas::MaxPenWidth); }
 
@@ -141,14 +156,8 @@ void TCanvas::Ellipse(std::int64_t left, std::int64_t top, std::int64_t right,
     const auto fillRows = [&](std::int64_t dy, std::int64_t x0, std::int64_t x1) {
         x0 = std::max<std::int64_t>(x0, 0);
         x1 = std::min<std::int64_t>(x1, width - 1);
-        if (cy - dy >= firstRow) {
-            std::uint32_t* row = pixels + (cy - dy) * width;
-            for (std::int64_t x = x0; x <= x1; ++x) row[x] = word;
-        }
-        if (dy > 0 && cy + dy <= lastRow) {
-            std::uint32_t* row = pixels + (cy + dy) * width;
-            for (std::int64_t x = x0; x <= x1; ++x) row[x] = word;
-        }
+        if (cy - dy >= firstRow) FillPixels(pixels + (cy - dy) * width, x0, x1, word);
+        if (dy > 0 && cy + dy <= lastRow) FillPixels(pixels + (cy + dy) * width, x0, x1, word);
     };
 
     // Rows that pass the hole cover dx from the hole's edge to the outer edge on either
