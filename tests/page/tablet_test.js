@@ -67,13 +67,7 @@ describe('a tablet, 1024 x 768 at device scale 2, by touch', () => {
 
     it('taps Start, Pause and Weiter', async () => {
         const page = await Open(tablet);
-        await f.SetSlider(page, 'ScrollBar1', 32);
-        await page.locator('#Button1').tap();
-        await page.waitForFunction(() => {
-            const data = document.getElementById('PaintBox1').getContext('2d').getImageData(0, 250, 100, 1).data;
-            return data[40 * 4] !== 255;
-        }, null, { timeout: 20000 });
-        await page.locator('#Button3').tap();
+        await RunAndPause(page);
         assert.ok(await page.locator('#Button4').isVisible(), 'Weiter shows after Pause');
         await page.locator('#Button4').tap();
         assert.ok(await page.locator('#Button3').isVisible(), 'Pause shows after Weiter');
