@@ -1,6 +1,6 @@
 // The picture for a worksheet: the drawing area's context menu and Ctrl+C put the Surface
-// on the clipboard, and "Bild speichern unter …" writes it as PNG, one pixel to one at
-// every screen scale (QT_SCALE_FACTOR, one run per factor); the file name and folder
+// on the clipboard, and "Bild speichern unter …" and Ctrl+S write it as PNG, one pixel to
+// one at every screen scale (QT_SCALE_FACTOR, one run per factor); the file name and folder
 // offered, saves that fail, and saving during a run, whose loop goes on afterwards.
 #include "ContextMenu.h"
 #include "FieldState.h"
@@ -262,11 +262,26 @@ private slots:
                  picturesFolder ? home.filePath("Bilder") : home.path());
     }
 
+    // Saved from the drawing area's menu, or by Ctrl+S from any control.
+    void saveWritesThePngOneToOne_data() {
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("menu") << "";
+        QTest::newRow("Ctrl+S on Start") << "Button1";
+        QTest::newRow("Ctrl+S on ScrollBar1") << "ScrollBar1";
+        QTest::newRow("Ctrl+S on the read-out") << "Edit1";
+    }
     void saveWritesThePngOneToOne() {
+        QFETCH(QString, focus);
         RunAndPause();
         answer = folder.filePath("bild.png");
         MessageWatch messages;
-        Choose(*form, "Bild speichern unter");
+        if (focus.isEmpty()) {
+            Choose(*form, "Bild speichern unter");
+        } else {
+            form->findChild<QWidget*>(focus)->setFocus(Qt::OtherFocusReason);
+            QTest::keyClick(form->windowHandle(), Qt::Key_S, Qt::ControlModifier);
+        }
+        QCOMPARE(proposed.size(), 1);
         QCOMPARE(messages.texts, QStringList());
         QImageReader reader(answer);
         QCOMPARE(reader.format(), QByteArray("png"));

@@ -96,16 +96,18 @@ void TForm1::DescribeScene() {
 }
 
 // The picture for a worksheet: the drawing area's context menu copies or saves the Surface,
-// and Ctrl+C copies it whatever control has the focus. The read-out keeps Ctrl+C for its
-// own text while some of it is selected, as a line edit does. During a run the menu and
-// the dialogs hold the loop inside its event processing, so the run waits and goes on
-// once they are closed.
+// and Ctrl+C copies it and Ctrl+S saves it whatever control has the focus. The read-out
+// keeps Ctrl+C for its own text while some of it is selected, as a line edit does. During a
+// run the menu and the dialogs hold the loop inside its event processing, so the run waits
+// and goes on once they are closed.
 void TForm1::OfferPicture() {
     auto* copy = new QAction(QStringLiteral("Bild kopieren"), PaintBox1);
     copy->setShortcuts(QKeySequence::Copy);
     copy->setShortcutContext(Qt::WindowShortcut);
     connect(copy, &QAction::triggered, this, [this] { CopyPicture(surfaceImage_); });
     auto* save = new QAction(QStringLiteral("Bild speichern unter …"), PaintBox1);
+    save->setShortcuts(QKeySequence::Save);
+    save->setShortcutContext(Qt::WindowShortcut);
     connect(save, &QAction::triggered, this,
             [this] { SavePicture(this, surfaceImage_, Edit1->text()); });
     PaintBox1->addActions({copy, save});
