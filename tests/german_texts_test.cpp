@@ -36,7 +36,8 @@ private slots:
                                               "Einf&ügen\tStrg+V",      "Löschen",
                                               "Alles auswählen\tStrg+A"};
         QTest::newRow("PaintBox1")
-            << "PaintBox1" << QStringList{"Bild kopieren\tStrg+C", "Bild speichern unter …"};
+            << "PaintBox1"
+            << QStringList{"Bild kopieren\tStrg+C", "Bild speichern unter …\tStrg+S"};
     }
     void contextMenus() {
         QFETCH(QString, widget);
