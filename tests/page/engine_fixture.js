@@ -90,13 +90,7 @@ async function HoldClock(page) { await page.Evaluate(InstallHeldClock); }
 async function RunFor(page, ms) { await page.Evaluate((t) => window.schallwandelHeldClock.RunFor(t), ms); }
 
 // The drawing area's row y as gray levels.
-function CanvasRow(page, y) {
-    return page.Evaluate((row) => {
-        const canvas = document.getElementById('PaintBox1');
-        const data = canvas.getContext('2d').getImageData(0, row, canvas.width, 1).data;
-        return Array.from(data.filter((_, i) => i % 4 === 0));
-    }, y);
-}
+function CanvasRow(page, y) { return page.Evaluate(f.CanvasRowInPage, y); }
 
 // The whole drawing area's gray levels, row after row, as a string of one character each
 // (short to hand over, and compared whole).
@@ -116,12 +110,7 @@ async function SetSlider(page, id, position) {
     for (let i = 0; i < position; ++i) await page.Press('ArrowRight');
 }
 
-// Waits until the source marker has left x = 40 on the middle row: the run has begun.
-function WaitForRun(page) {
-    return page.WaitFor(() => {
-        const data = document.getElementById('PaintBox1').getContext('2d').getImageData(0, 250, 100, 1).data;
-        return data[40 * 4] !== 255;
-    });
-}
+// Waits until the run has begun.
+function WaitForRun(page) { return page.WaitFor(f.RunHasBegunInPage); }
 
 module.exports = { engine, Needs, OwnRequest, StickPages, HoldClock, RunFor, CanvasRow, CanvasPixels, SetSlider, WaitForRun };

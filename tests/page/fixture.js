@@ -110,16 +110,21 @@ async function PassesPerSecond() {
     return Number(found[1]);
 }
 
-// The drawing area's row y as gray levels, read from the canvas.
-function CanvasRow(page, y) {
-    return page.evaluate((row) => {
-        const canvas = document.getElementById('PaintBox1');
-        const data = canvas.getContext('2d').getImageData(0, row, canvas.width, 1).data;
-        const grays = [];
-        for (let i = 0; i < data.length; i += 4) grays.push(data[i]);
-        return grays;
-    }, y);
+// In the page: the drawing area's row y as gray levels, read from the canvas.
+function CanvasRowInPage(row) {
+    const canvas = document.getElementById('PaintBox1');
+    const data = canvas.getContext('2d').getImageData(0, row, canvas.width, 1).data;
+    return Array.from(data.filter((_, i) => i % 4 === 0));
 }
+
+// In the page: whether the source marker has left x = 40 on the middle row, so that a run
+// has begun.
+function RunHasBegunInPage() {
+    const data = document.getElementById('PaintBox1').getContext('2d').getImageData(0, 250, 100, 1).data;
+    return data[40 * 4] !== 255;
+}
+
+function CanvasRow(page, y) { return page.evaluate(CanvasRowInPage, y); }
 
 // The whole drawing area's gray levels, row after row.
 function CanvasPixels(page) {
@@ -257,5 +262,5 @@ module.exports = {
     HidePage,
     singleFile, site, sourceDir, LaunchChromium, CopyToStick, OpenPage, StickPages, WaitReady, LayoutProbes,
     StoredControls, PassesPerSecond, CanvasRow, CanvasPixels, middleRow, MarkerX, EdgesAroundSource, Gaps, SetSlider,
-    TouchDrag, Centre, OpenAfterAnotherPage, ServeSite,
+    TouchDrag, Centre, OpenAfterAnotherPage, ServeSite, CanvasRowInPage, RunHasBegunInPage,
 };

@@ -113,10 +113,7 @@ describe('a tablet, 1024 x 768 at device scale 2, by touch', () => {
 async function RunAndPause(page) {
     await f.SetSlider(page, 'ScrollBar1', 32);
     await page.locator('#Button1').tap();
-    await page.waitForFunction(() => {
-        const data = document.getElementById('PaintBox1').getContext('2d').getImageData(0, 250, 100, 1).data;
-        return data[40 * 4] !== 255;
-    }, null, { timeout: 20000 });
+    await page.waitForFunction(f.RunHasBegunInPage, null, { timeout: 20000 });
     await page.locator('#Button3').tap();
 }
 

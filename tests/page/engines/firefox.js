@@ -158,7 +158,7 @@ async function Launch() {
                 },
                 async Reload() {
                     await session.Send('browsingContext.reload', { context, wait: 'complete' });
-                    await WaitReady(page);
+                    await page.WaitReady();
                 },
                 Problems: async () => problems,
                 async Close() {
@@ -167,9 +167,7 @@ async function Launch() {
                 },
             });
             await session.Send('browsingContext.navigate', { context, url, wait: 'complete' });
-            if (ready) await WaitReady(page).catch(async (error) => {
-                throw new Error(`${error.message}; the page reported ${JSON.stringify(await page.Problems())}`);
-            });
+            if (ready) await page.WaitReady();
             return page;
         },
         async Close() {
@@ -184,9 +182,4 @@ async function Launch() {
     };
 }
 
-// Waits until the drawing area shows the core's Surface.
-function WaitReady(page) {
-    return page.WaitFor(() => performance.getEntriesByName('schallwandel-first-picture').length > 0, [], 60000);
-}
-
-module.exports = { name, lacks, Launch, WaitReady };
+module.exports = { name, lacks, Launch };

@@ -42,6 +42,15 @@ function WithSharedMethods(page) {
                 await new Promise((resolve) => setTimeout(resolve, 50));
             }
         },
+        // Waits until the drawing area shows the core's Surface; if it never does, fails with
+        // what the page reported.
+        async WaitReady() {
+            try {
+                await page.WaitFor(() => performance.getEntriesByName('schallwandel-first-picture').length > 0, [], 60000);
+            } catch (error) {
+                throw new Error(`${error.message}; the page reported ${JSON.stringify(await page.Problems())}`);
+            }
+        },
         // The element's box in the page's pixels, { x, y, width, height }.
         Box(selector) {
             return page.Evaluate((s) => {

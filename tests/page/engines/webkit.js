@@ -152,7 +152,7 @@ async function Launch() {
                 async Screenshot() { return Buffer.from(await session('GET', '/screenshot'), 'base64'); },
                 async Reload() {
                     await session('POST', '/refresh', {});
-                    await WaitReady(page);
+                    await page.WaitReady();
                 },
                 async Problems() {
                     const problems = await page.Evaluate(() => window.schallwandelProblems || []);
@@ -167,9 +167,7 @@ async function Launch() {
             });
             await session('POST', '/url', { url });
             await page.Evaluate(WatchProblemsInPage);
-            if (ready) await WaitReady(page).catch(async (error) => {
-                throw new Error(`${error.message}; the page reported ${JSON.stringify(await page.Problems())}`);
-            });
+            if (ready) await page.WaitReady();
             return page;
         },
         async Close() {
@@ -185,9 +183,4 @@ async function Launch() {
     };
 }
 
-// Waits until the drawing area shows the core's Surface.
-function WaitReady(page) {
-    return page.WaitFor(() => performance.getEntriesByName('schallwandel-first-picture').length > 0, [], 60000);
-}
-
-module.exports = { name, lacks, Launch, WaitReady };
+module.exports = { name, lacks, Launch };
