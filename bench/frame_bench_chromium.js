@@ -5,7 +5,8 @@
 //       build-web/bench/frame_bench.js [FRAMES]
 'use strict';
 const fs = require('node:fs');
-const { LaunchChromium } = require('./Chromium.js');
+// The page tests' Chromium: the one on PATH, as they launch it.
+const { LaunchChromium } = require('../tests/page/fixture.js');
 
 async function main() {
     const script = process.argv[2];

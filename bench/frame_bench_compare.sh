@@ -6,9 +6,9 @@
 # runs processes of its own beside the benchmark)
 # A round runs each of the three once, one after the other, so that a busy spell of a shared
 # machine falls on all of them alike; each figure is the median over the rounds, with the
-# smallest and the largest. Chromium is the one on PATH (else /usr/bin/chromium), driven by
-# the playwright-core that ./dev test installs for BROWSER_BUILD's page tests; without it,
-# Chromium is left out.
+# smallest and the largest. Chromium is the one on PATH, launched as the page tests launch
+# it, driven by the playwright-core that ./dev test installs for BROWSER_BUILD's page tests;
+# without it, Chromium is left out.
 set -euo pipefail
 linux=$1 web=$2 frames=${3:-200000} rounds=${4:-5}
 here=$(dirname "$0")

@@ -8,7 +8,8 @@
 const fs = require('node:fs');
 const path = require('node:path');
 const { pathToFileURL } = require('node:url');
-const { LaunchChromium } = require('./Chromium.js');
+// The page tests' Chromium: the one on PATH, as they launch it.
+const { LaunchChromium } = require('../tests/page/fixture.js');
 
 const file = process.argv[2];
 const option = (name, fallback) => {
